@@ -1,0 +1,31 @@
+#include "platform/app/HeadlessApp.h"
+
+#include "platform/app/Engine.h"
+#include "platform/app/MainLoop.h"
+#include "platform/device/Application.h"
+
+namespace platform {
+
+HeadlessApp::HeadlessApp(double frameSeconds) : frameSeconds_(frameSeconds) { Engine::Init(); }
+
+double HeadlessApp::BeginFrame() { return frameSeconds_; }
+
+void HeadlessApp::RunFrame() {
+    MainLoop::RunFrame(*this);
+    ++framesRun_;
+}
+
+void HeadlessApp::RunFrames(int count) {
+    for (int i = 0; i < count && !Application::quitRequested(); ++i) RunFrame();
+}
+
+bool HeadlessApp::RunUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (Application::quitRequested()) return pred();
+        RunFrame();
+        if (pred()) return true;
+    }
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// The headless backend: no window, a stepped clock with a frame time the caller chooses,
+// input and services driven by the test or the simulator.
+#pragma once
+
+#include <functional>
+
+#include "platform/app/Backend.h"
+
+namespace platform {
+
+class HeadlessApp : public Backend {
+public:
+    explicit HeadlessApp(double frameSeconds = 1.0 / 60.0);
+
+    double frameTime() const { return frameSeconds_; }
+    void SetFrameTime(double seconds) { frameSeconds_ = seconds; }
+
+    void RunFrame();
+    void RunFrames(int count);
+    /// Runs frames until pred() holds after a frame, the app quits, or maxFrames have run.
+    /// True when pred() held.
+    bool RunUntil(const std::function<bool()>& pred, int maxFrames);
+    /// Frames run by this app so far.
+    long framesRun() const { return framesRun_; }
+
+    double BeginFrame() override;
+
+private:
+    double frameSeconds_;
+    long framesRun_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/app/MainLoop.h"
+
+#include <vector>
+
+#include "platform/app/Backend.h"
+#include "platform/routine/Scheduler.h"
+#include "platform/scene/World.h"
+#include "platform/time/Time.h"
+
+namespace platform::MainLoop {
+namespace {
+
+struct State {
+    std::vector<std::function<void()>> pollHooks;
+    std::vector<std::function<void()>> physicsHooks;
+    double accumulator = 0;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+// Same tolerance idea as timed waits: 50 float steps of 0.02 must make exactly 50 physics steps.
+constexpr double kStepTolerance = 1e-6;
+
+void PhysicsSteps() {
+    State& s = S();
+    SceneLoop::RunPendingStarts();
+    if (Time::timeScale == 0.0f) return;
+    s.accumulator += Time::deltaTime;
+    const float frameDelta = Time::deltaTime;
+    while (s.accumulator + kStepTolerance >= Time::fixedDeltaTime) {
+        s.accumulator -= Time::fixedDeltaTime;
+        Time::deltaTime = Time::fixedDeltaTime;
+        SceneLoop::RunFixedUpdates();
+        for (auto& hook : s.physicsHooks) hook();
+    }
+    Time::deltaTime = frameDelta;
+}
+
+}  // namespace
+
+void RunFrame(Backend& backend) {
+    Time::BeginFrame(backend.BeginFrame());
+    for (auto& hook : S().pollHooks) hook();
+    PhysicsSteps();
+    SceneLoop::RunPendingStarts();
+    SceneLoop::RunUpdates();
+    Scheduler::ResumeFrame();
+    SceneLoop::RunLateUpdates();
+    backend.Render();
+    Scheduler::ResumeEndOfFrame();
+    SceneLoop::EndFrame();
+    backend.EndFrame();
+}
+
+void AddPollHook(std::function<void()> hook) { S().pollHooks.push_back(std::move(hook)); }
+void AddPhysicsStepHook(std::function<void()> hook) { S().physicsHooks.push_back(std::move(hook)); }
+double physicsAccumulator() { return S().accumulator; }
+
+void ResetForTests() { S().accumulator = 0; }
+
+}  // namespace platform::MainLoop

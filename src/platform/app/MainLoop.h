@@ -1,0 +1,24 @@
+// One frame of the game, in the engine's fixed order:
+//   1 input and time, 2 physics steps (FixedUpdate, contacts), 3 Update, 4 routines,
+//   5 LateUpdate, 6 rendering, 7 end-of-frame routines, 8 destruction and scene loads.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+class Backend;
+
+namespace MainLoop {
+
+/// Runs one whole frame with the given backend.
+void RunFrame(Backend& backend);
+/// Systems polled in step 1 after input (the HTTP client, for one) and stepped with physics in step 2.
+void AddPollHook(std::function<void()> hook);
+void AddPhysicsStepHook(std::function<void()> hook);
+/// Scaled time not yet consumed by physics steps.
+double physicsAccumulator();
+void ResetForTests();
+
+}  // namespace MainLoop
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "platform/device/Application.h"
+
+namespace platform {
+
+void Application::OpenURL(const std::string& url) {
+    openedUrls_.push_back(url);
+    if (urlOpener) urlOpener(url);
+}
+
+void Application::ResetForTests() {
+    quitRequested_ = false;
+    focused_ = true;
+    openedUrls_.clear();
+    targetFrameRate = -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,212 @@
+#include "platform/settings/Settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <toml++/toml.h>
+
+namespace platform::Settings {
+namespace {
+
+struct State {
+    bool loaded = false;
+    std::vector<toml::table> files;                     // lowest layer first
+    std::map<std::string, toml::table, std::less<>> overrides;  // key -> { v = value }
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+// Parse messages may quote the text they choke on; the text may be a passphrase, so only the
+// part of the message before any quoted fragment is kept.
+std::string SafeDescription(std::string_view description) {
+    const auto quote = description.find_first_of("'\"`");
+    std::string text(description.substr(0, quote));
+    while (!text.empty() && (text.back() == ' ' || text.back() == ':')) text.pop_back();
+    return text.empty() ? "syntax error" : text;
+}
+
+std::optional<std::string> Parse(const std::string& path, toml::table& out) {
+    try {
+        out = toml::parse_file(path);
+        return std::nullopt;
+    } catch (const toml::parse_error& e) {
+        const auto& at = e.source().begin;
+        return "settings: " + path + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+               SafeDescription(e.description());
+    }
+}
+
+std::optional<std::string> LoadBaseLayers() {
+    State& s = S();
+    s.loaded = true;
+    s.files.clear();
+    std::optional<std::string> error;
+    for (const std::string& path : {ShippedPath(), UserPath()}) {
+        std::error_code ec;
+        if (path.empty() || !std::filesystem::is_regular_file(path, ec)) continue;
+        toml::table table;
+        if (auto e = Parse(path, table)) {
+            if (!error) error = e;
+            continue;
+        }
+        s.files.push_back(std::move(table));
+    }
+    return error;
+}
+
+// The node for `key`, searching from the top layer down.
+toml::node_view<const toml::node> Find(std::string_view key) {
+    State& s = S();
+    if (!s.loaded) {
+        if (auto error = LoadBaseLayers()) std::fprintf(stderr, "%s\n", error->c_str());
+    }
+    if (auto it = s.overrides.find(key); it != s.overrides.end()) return toml::node_view<const toml::node>(it->second.get("v"));
+    for (auto layer = s.files.rbegin(); layer != s.files.rend(); ++layer) {
+        auto node = std::as_const(*layer).at_path(key);
+        if (node) return node;
+    }
+    return {};
+}
+
+void WarnType(std::string_view key, const char* wanted) {
+    std::fprintf(stderr, "settings: %.*s should be %s; using the default\n", static_cast<int>(key.size()), key.data(),
+                 wanted);
+}
+
+void SetText(std::string_view key, const std::string& text) {
+    toml::table holder;
+    holder.insert_or_assign("v", text);
+    S().overrides.insert_or_assign(std::string(key), std::move(holder));
+}
+
+std::string EnvOr(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+std::string ShippedPath() { return ZENTARA_SHIPPED_SETTINGS; }
+
+std::string UserPath() {
+    std::string base = EnvOr("XDG_CONFIG_HOME");
+    if (base.empty()) {
+        const std::string home = EnvOr("HOME");
+        if (home.empty()) return {};
+        base = home + "/.config";
+    }
+    return base + "/zentara/settings.toml";
+}
+
+std::optional<std::string> Init(std::vector<std::string>& args) {
+    S().overrides.clear();
+    std::optional<std::string> error = LoadBaseLayers();
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = arg == "--settings" || arg == "--set" || arg == "--data-dir";
+        if (!takesValue) {
+            rest.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            if (!error) error = arg + " needs a value";
+            continue;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--settings") {
+            if (auto e = AddFile(value); e && !error) error = e;
+        } else if (arg == "--data-dir") {
+            SetText("storage.dataDir", value);
+        } else {
+            const auto eq = value.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                if (!error) error = "--set needs KEY=VALUE";
+                continue;
+            }
+            Set(std::string_view(value).substr(0, eq), std::string_view(value).substr(eq + 1));
+        }
+    }
+    args = std::move(rest);
+    return error;
+}
+
+std::optional<std::string> LoadFiles(const std::vector<std::string>& paths) {
+    State& s = S();
+    s.loaded = true;
+    s.files.clear();
+    s.overrides.clear();
+    for (const auto& path : paths)
+        if (auto error = AddFile(path)) return error;
+    return std::nullopt;
+}
+
+std::optional<std::string> AddFile(const std::string& path) {
+    State& s = S();
+    if (!s.loaded) LoadBaseLayers();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return "settings: cannot read " + path;
+    toml::table table;
+    if (auto error = Parse(path, table)) return error;
+    s.files.push_back(std::move(table));
+    return std::nullopt;
+}
+
+void Set(std::string_view key, std::string_view valueText) {
+    toml::table holder;
+    try {
+        toml::table parsed = toml::parse("v = " + std::string(valueText));
+        if (parsed.size() == 1 && parsed.contains("v")) holder = std::move(parsed);
+    } catch (const toml::parse_error&) {
+    }
+    if (holder.empty()) return SetText(key, std::string(valueText));
+    S().overrides.insert_or_assign(std::string(key), std::move(holder));
+}
+
+void Reset() {
+    State& s = S();
+    s.loaded = false;
+    s.files.clear();
+    s.overrides.clear();
+}
+
+bool Has(std::string_view key) { return static_cast<bool>(Find(key)); }
+
+std::string GetString(std::string_view key, std::string_view fallback) {
+    auto node = Find(key);
+    if (!node) return std::string(fallback);
+    if (auto value = node.value<std::string>(); value && node.is_string()) return *value;
+    WarnType(key, "a string");
+    return std::string(fallback);
+}
+
+std::int64_t GetInt(std::string_view key, std::int64_t fallback) {
+    auto node = Find(key);
+    if (!node) return fallback;
+    if (node.is_integer()) return node.as_integer()->get();
+    WarnType(key, "an integer");
+    return fallback;
+}
+
+double GetDouble(std::string_view key, double fallback) {
+    auto node = Find(key);
+    if (!node) return fallback;
+    if (node.is_floating_point()) return node.as_floating_point()->get();
+    if (node.is_integer()) return static_cast<double>(node.as_integer()->get());
+    WarnType(key, "a number");
+    return fallback;
+}
+
+bool GetBool(std::string_view key, bool fallback) {
+    auto node = Find(key);
+    if (!node) return fallback;
+    if (node.is_boolean()) return node.as_boolean()->get();
+    WarnType(key, "true or false");
+    return fallback;
+}
+
+}  // namespace platform::Settings

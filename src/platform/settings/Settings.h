@@ -1,0 +1,44 @@
+// Build and player settings, read in layers: the shipped config/settings.toml, then
+// $XDG_CONFIG_HOME/zentara/settings.toml (else ~/.config/zentara/settings.toml), then files
+// named by --settings, then --set KEY=VALUE and --data-dir DIR on the command line.
+// Keys are dotted paths into the TOML tables, e.g. "net.timeoutSeconds".
+//
+// Values are never printed by this layer: error lines name files and keys only, so the codec
+// passphrases that live here cannot leak into logs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::Settings {
+
+/// Loads every layer and takes the settings flags out of `args` (program name excluded).
+/// Returns an error line (bad file, missing flag argument), or nothing on success.
+std::optional<std::string> Init(std::vector<std::string>& args);
+/// Replaces all layers with these files, in order (tests, tools). Missing files are errors.
+std::optional<std::string> LoadFiles(const std::vector<std::string>& paths);
+/// Adds one more file on top of the loaded layers.
+std::optional<std::string> AddFile(const std::string& path);
+/// Sets one value on top of every file. The text is read as a TOML value ("5", "true",
+/// "\"x\"") when it is one, else kept as a string.
+void Set(std::string_view key, std::string_view valueText);
+/// Forgets everything; the next getter loads the shipped and user files again.
+void Reset();
+
+/// Where the shipped file and the player's file are.
+std::string ShippedPath();
+std::string UserPath();
+
+bool Has(std::string_view key);
+/// Typed getters: the fallback when the key is absent or holds another type
+/// (a type mismatch also prints one warning line naming the key).
+std::string GetString(std::string_view key, std::string_view fallback = {});
+std::int64_t GetInt(std::string_view key, std::int64_t fallback = 0);
+/// Integers are accepted as numbers too.
+double GetDouble(std::string_view key, double fallback = 0.0);
+bool GetBool(std::string_view key, bool fallback = false);
+
+}  // namespace platform::Settings

@@ -1,0 +1,48 @@
+// The preferences store: string, int and float entries by key in one SQLite file,
+// prefs.sqlite3 in the data directory. Each write is its own transaction in a WAL journal, so
+// a write lands whole or not at all, even when the process is killed in the middle of it.
+// Main thread only. Any call opens the default store when none is open yet.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class PlayerPrefs {
+public:
+    static constexpr const char* FileName = "prefs.sqlite3";
+
+    /// Opens (creating when missing) `dir`/prefs.sqlite3, closing any store open before.
+    /// Returns one error line on failure; the store is then closed.
+    static std::optional<std::string> Open(const std::string& dir);
+    /// Opens the store in DataDirectory::Resolve().
+    static std::optional<std::string> OpenDefault();
+    /// OpenDefault, or the error line on stderr and exit code 1.
+    static void OpenDefaultOrExit();
+    static void Close();
+    static bool IsOpen();
+    /// The open file's path, empty when closed.
+    static std::string Path();
+
+    static bool HasKey(std::string_view key);
+    /// The entry, or `defaultValue` when the key is missing or holds another type.
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    /// Writes replace any entry of the key, whatever its type. False (and one error line on
+    /// stderr) when the write did not land.
+    static bool SetString(std::string_view key, std::string_view value);
+    static bool SetInt(std::string_view key, int value);
+    static bool SetFloat(std::string_view key, float value);
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
+    /// Every write is already committed; this also folds the journal into the main file.
+    static void Save();
+    /// All keys, sorted.
+    static std::vector<std::string> Keys();
+};
+
+}  // namespace platform

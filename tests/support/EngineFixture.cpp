@@ -1,0 +1,21 @@
+#include "support/EngineFixture.h"
+
+#include <cmath>
+
+#include "platform/app/Engine.h"
+
+namespace zentara::test {
+
+EngineTest::EngineTest() { platform::Engine::ResetForTests(); }
+
+EngineTest::~EngineTest() { platform::Engine::ResetForTests(); }
+
+platform::GameObject* EngineTest::Make(const std::string& name, platform::Transform* parent) {
+    return platform::GameObject::Create(name, parent);
+}
+
+void EngineTest::RunSeconds(double seconds) {
+    Frames(static_cast<int>(std::llround(seconds / app.frameTime())));
+}
+
+}  // namespace zentara::test
