@@ -10,6 +10,8 @@ EngineTest::EngineTest() { platform::Engine::ResetForTests(); }
 
 EngineTest::~EngineTest() { platform::Engine::ResetForTests(); }
 
+void EngineTest::TearDown() { platform::Engine::ResetForTests(); }
+
 platform::GameObject* EngineTest::Make(const std::string& name, platform::Transform* parent) {
     return platform::GameObject::Create(name, parent);
 }

@@ -16,6 +16,8 @@ class EngineTest : public ::testing::Test {
 protected:
     EngineTest();
     ~EngineTest() override;
+    /// Destroys the scene while the derived fixture's members still live (their hooks may use them).
+    void TearDown() override;
 
     /// A new active object in the test's scene.
     platform::GameObject* Make(const std::string& name = "Test", platform::Transform* parent = nullptr);

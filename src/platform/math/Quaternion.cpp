@@ -96,6 +96,8 @@ Quaternion Quaternion::normalized() const {
     return m < 1e-12f ? identity() : Quaternion{x / m, y / m, z / m, w / m};
 }
 
+bool Quaternion::operator==(const Quaternion& o) const { return std::fabs(Dot(normalized(), o.normalized())) > 1.0f - 1e-6f; }
+
 Quaternion Quaternion::operator*(Quaternion o) const { return FromGlm(ToGlm(*this) * ToGlm(o)); }
 
 Vector3 Quaternion::operator*(Vector3 v) const {

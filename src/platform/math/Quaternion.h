@@ -38,7 +38,8 @@ struct Quaternion {
 
     Quaternion operator*(Quaternion o) const;
     Vector3 operator*(Vector3 v) const;
-    bool operator==(const Quaternion& o) const { return Dot(*this, o) > 1.0f - 1e-6f; }
+    /// Same rotation (q and -q are the same turn), to within float rounding.
+    bool operator==(const Quaternion& o) const;
 };
 
 std::ostream& operator<<(std::ostream&, const Quaternion&);

@@ -1,0 +1,119 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
+
+using namespace platform;
+
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected, float eps = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, eps) << actual;
+    EXPECT_NEAR(actual.y, expected.y, eps) << actual;
+    EXPECT_NEAR(actual.z, expected.z, eps) << actual;
+}
+
+struct EulerCase {
+    Vector3 euler;
+    Vector3 forward;  // where +z ends up
+    const char* why;
+};
+
+class EulerConvention : public testing::TestWithParam<EulerCase> {};
+
+TEST_P(EulerConvention, TurnsForwardAsTheGameExpects) {
+    auto c = GetParam();
+    ExpectNear(Quaternion::Euler(c.euler) * Vector3::forward(), c.forward);
+}
+
+const float s = std::sqrt(0.5f);
+INSTANTIATE_TEST_SUITE_P(Table, EulerConvention,
+                         testing::Values(EulerCase{{90, 0, 0}, {0, -1, 0}, "positive x pitches down"},
+                                         EulerCase{{-90, 0, 0}, {0, 1, 0}, "negative x pitches up"},
+                                         EulerCase{{0, 90, 0}, {1, 0, 0}, "positive y turns right"},
+                                         EulerCase{{0, 180, 0}, {0, 0, -1}, "half a turn faces back"},
+                                         EulerCase{{0, 0, 90}, {0, 0, 1}, "roll leaves forward"},
+                                         EulerCase{{45, 90, 0}, {s, -s, 0}, "pitch first, then yaw"}));
+
+TEST(Quaternions, EulerAppliesZThenXThenY) {
+    Quaternion composed = Quaternion::AngleAxis(30, Vector3::up()) * Quaternion::AngleAxis(20, Vector3::right()) *
+                          Quaternion::AngleAxis(10, Vector3::forward());
+    EXPECT_TRUE(Quaternion::Euler(20, 30, 10) == composed);
+}
+
+TEST(Quaternions, EulerAnglesRoundTripIntoTheZeroTo360Range) {
+    const Vector3 cases[] = {{10, 20, 30}, {-10, -20, -30}, {80, 350, 5}, {0, 0, 0}, {300, 179, 181}};
+    for (Vector3 e : cases) {
+        Vector3 back = Quaternion::Euler(e).eulerAngles();
+        for (float a : {back.x, back.y, back.z}) {
+            EXPECT_GE(a, 0.0f);
+            EXPECT_LT(a, 360.0f);
+        }
+        EXPECT_TRUE(Quaternion::Euler(back) == Quaternion::Euler(e)) << e << " came back as " << back;
+    }
+    ExpectNear(Quaternion::Euler(-10, -20, 0).eulerAngles(), {350, 340, 0});
+}
+
+TEST(Quaternions, LookRotationPutsForwardOnTheDirectionWithRightFromUpCrossForward) {
+    Quaternion q = Quaternion::LookRotation({1, 0, 0});
+    ExpectNear(q * Vector3::forward(), {1, 0, 0});
+    ExpectNear(q * Vector3::right(), {0, 0, -1});
+    ExpectNear(q * Vector3::up(), {0, 1, 0});
+    Quaternion down = Quaternion::LookRotation({0, -1, 0});  // parallel to up: still a valid turn
+    ExpectNear(down * Vector3::forward(), {0, -1, 0});
+}
+
+TEST(Quaternions, SlerpTakesTheShorterArcAndClampsItsFraction) {
+    Quaternion a = Quaternion::Euler(0, 10, 0), b = Quaternion::Euler(0, 350, 0);
+    EXPECT_NEAR(Quaternion::Slerp(a, b, 0.5f).eulerAngles().y, 0.0f, 1e-3f);
+    EXPECT_TRUE(Quaternion::Slerp(a, b, 2.0f) == b);
+    EXPECT_TRUE(Quaternion::Slerp(a, b, -1.0f) == a);
+}
+
+TEST(Interpolation, LerpsClampTheirFraction) {
+    EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 1.5f), 10);
+    EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, -1), 0);
+    EXPECT_EQ(Vector3::Lerp({0, 0, 0}, {2, 4, 6}, 3), (Vector3{2, 4, 6}));
+    EXPECT_EQ(Color::Lerp(Color::black(), Color::white(), 0.5f), (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(Color::Lerp(Color::black(), Color::white(), 7), Color::white());
+}
+
+TEST(RandomDraws, IntegerRangesExcludeTheirUpperEnd) {
+    Random::InitState(1);
+    bool sawLow = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::Range(3, 6);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 6);
+        sawLow |= v == 3;
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(Random::Range(4, 4), 4);
+    EXPECT_EQ(Random::Range(0, 1), 0);
+}
+
+TEST(RandomDraws, RealRangesIncludeBothEndsInEitherOrder) {
+    Random::InitState(2);
+    for (int i = 0; i < 2000; ++i) {
+        float v = Random::Range(5.0f, -5.0f);
+        ASSERT_GE(v, -5.0f);
+        ASSERT_LE(v, 5.0f);
+        float u = Random::value();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LE(u, 1.0f);
+    }
+    EXPECT_EQ(Random::Range(2.5f, 2.5f), 2.5f);
+}
+
+TEST(RandomDraws, ASeedRepeatsTheSequence) {
+    Random::InitState(42);
+    std::vector<float> first;
+    for (int i = 0; i < 5; ++i) first.push_back(Random::Range(0.0f, 100.0f));
+    Random::InitState(42);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Range(0.0f, 100.0f), first[static_cast<size_t>(i)]);
+}
+
+}  // namespace
