@@ -14,7 +14,7 @@
 //   struct Beacon {
 //       static constexpr std::string_view xmlRoot = "Beacon";
 //       int blinks = 10;
-//       static constexpr auto Fields() { return std::tuple{platform::XmlField("blinks", &Beacon::blinks)}; }
+//       static constexpr auto Fields() { return std::tuple{platform::Field("blinks", &Beacon::blinks)}; }
 //   };
 //
 // Field types: int, std::int64_t, bool, float, std::string, std::optional<std::string> (left out
@@ -29,18 +29,9 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/codec/RecordFields.h"
+
 namespace platform {
-
-template <class Record, class T>
-struct XmlFieldRef {
-    std::string_view name;
-    T Record::*member;
-};
-
-template <class Record, class T>
-constexpr XmlFieldRef<Record, T> XmlField(std::string_view name, T Record::*member) {
-    return {name, member};
-}
 
 /// Writes one record: the declaration and root on construction, one element per Write, in call order.
 class XmlRecordWriter {

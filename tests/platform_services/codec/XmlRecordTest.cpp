@@ -18,11 +18,11 @@ struct Sample {
     std::vector<bool> flags{true, false};
 
     static constexpr auto Fields() {
-        using platform::XmlField;
-        return std::tuple{XmlField("count", &Sample::count),   XmlField("ticks", &Sample::ticks),
-                          XmlField("on", &Sample::on),         XmlField("ratio", &Sample::ratio),
-                          XmlField("label", &Sample::label),   XmlField("note", &Sample::note),
-                          XmlField("flags", &Sample::flags)};
+        using platform::Field;
+        return std::tuple{Field("count", &Sample::count),   Field("ticks", &Sample::ticks),
+                          Field("on", &Sample::on),         Field("ratio", &Sample::ratio),
+                          Field("label", &Sample::label),   Field("note", &Sample::note),
+                          Field("flags", &Sample::flags)};
     }
     bool operator==(const Sample&) const = default;
 };

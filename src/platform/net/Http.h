@@ -1,0 +1,77 @@
+// HTTP requests for game code. A request starts at once and runs on the curl multi interface,
+// which Http::Poll moves on once a frame (step 1); nothing ever blocks on the network.
+// A routine waits for a request with `co_await request` and resumes in step 4 of the frame in
+// which it finished:
+//
+//   platform::HttpRequest request = platform::Http::PostForm(url, {{"_event", "T2"}});
+//   co_await request;
+//   if (!request.transportFailed() && !request.httpError()) Use(request.text());
+//
+// Every request has the time-out of the setting net.timeoutSeconds (default 10 s); only
+// http and https addresses are fetched.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/routine/Routine.h"
+
+namespace platform {
+
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+/// A handle to one request; copies share it. The outcome is readable once isDone().
+class HttpRequest {
+public:
+    struct State;
+
+    HttpRequest() = default;
+    explicit HttpRequest(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    bool isDone() const;
+    /// No HTTP answer came: refused, unreachable, timed out, a bad address.
+    bool transportFailed() const;
+    /// The answer's status was 400 or above.
+    bool httpError() const;
+    /// The answer's status; 0 when there was none.
+    long status() const;
+    /// The answer's body as received.
+    const std::string& text() const;
+    /// What went wrong in transport, empty otherwise.
+    const std::string& error() const;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+namespace Http {
+
+HttpRequest Get(const std::string& url);
+/// POSTs the fields as application/x-www-form-urlencoded UTF-8, in the order given.
+HttpRequest PostForm(const std::string& url, const FormFields& fields);
+/// Step 1 of every frame: moves transfers on and completes finished ones. Never blocks.
+void Poll();
+/// Requests started and not yet finished.
+std::size_t InFlight();
+/// Ends every transfer at once; unfinished requests read as transport failures (shutdown, tests).
+void AbortAll();
+
+/// name=value pairs joined with '&'; letters, digits and "*-._" kept, space as '+', all else %XX.
+std::string EncodeForm(const FormFields& fields);
+
+}  // namespace Http
+
+/// Lets a routine `co_await` a request: it resumes once the request is done.
+struct HttpWait : WaitUntil {
+    HttpRequest request;
+    bool await_ready() const noexcept { return request.isDone(); }
+    HttpRequest await_resume() const { return request; }
+};
+
+inline HttpWait operator co_await(const HttpRequest& request) {
+    return HttpWait{{[request] { return request.isDone(); }}, request};
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// A small real HTTP server on 127.0.0.1 for tests (GNU libmicrohttpd, a thread per connection):
+// it records every request, with URL-encoded forms decoded by libmicrohttpd's own parser, and
+// answers what the test's handler says.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct MHD_Daemon;
+
+namespace zentara::testing {
+
+struct ReceivedRequest {
+    std::string method;
+    std::string path;
+    std::string contentType;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> form;  // in the order sent
+};
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    int delayMs = 0;  // the answer waits this long (cut short when the server stops)
+};
+
+class TestHttpServer {
+public:
+    using Handler = std::function<Reply(const ReceivedRequest&)>;
+
+    explicit TestHttpServer(Handler handler = {});
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    int port() const { return port_; }
+    /// "http://127.0.0.1:<port>" followed by `path`.
+    std::string url(const std::string& path = "") const;
+    std::vector<ReceivedRequest> requests() const;
+    std::size_t requestCount() const;
+    /// Blocks until `count` requests have been answered or `seconds` have passed.
+    bool WaitForRequests(std::size_t count, double seconds) const;
+
+    /// A port on 127.0.0.1 that nothing listens on.
+    static int UnusedPort();
+
+    // libmicrohttpd's callbacks reach these.
+    Reply Handle(const ReceivedRequest& request);
+    void Record(ReceivedRequest request);
+    void SleepUnlessStopping(int ms);
+
+private:
+    Handler handler_;
+    MHD_Daemon* daemon_ = nullptr;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::vector<ReceivedRequest> requests_;
+    bool stopping_ = false;
+};
+
+}  // namespace zentara::testing
