@@ -1,0 +1,121 @@
+#include "app/GameOptions.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace zentara {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+using ValueHandler = std::function<std::string(const std::string& value, GameOptions&)>;
+
+std::string NeedInt(const std::string& flag, const std::string& value, long min, long& out) {
+    if (!ParseNumber(value, out) || out < min)
+        return flag + " needs a whole number of at least " + std::to_string(min) + ", not \"" + value + "\"";
+    return {};
+}
+
+const std::map<std::string, ValueHandler>& ValueFlags() {
+    static const std::map<std::string, ValueHandler> flags{
+        {"--level", [](const std::string& v, GameOptions& o) {
+             long n = 0;
+             std::string error = NeedInt("--level", v, 1, n);
+             if (error.empty()) o.level = static_cast<int>(n);
+             return error;
+         }},
+        {"--mode", [](const std::string& v, GameOptions& o) -> std::string {
+             if (v == "career") o.mode = 0;
+             else if (v == "multiplayer") o.mode = 1;
+             else return "--mode is career or multiplayer, not \"" + v + "\"";
+             return {};
+         }},
+        {"--view", [](const std::string& v, GameOptions& o) -> std::string {
+             o.view = ViewChoiceFromName(v);
+             if (!o.view) return "--view is normal, gyro, vr, ar or av, not \"" + v + "\"";
+             return {};
+         }},
+        {"--scene", [](const std::string& v, GameOptions& o) {
+             long n = 0;
+             std::string error = NeedInt("--scene", v, 0, n);
+             if (error.empty()) o.scene = static_cast<int>(n);
+             return error;
+         }},
+        {"--seed", [](const std::string& v, GameOptions& o) -> std::string {
+             std::uint64_t n = 0;
+             if (!ParseNumber(v, n)) return "--seed needs a whole number of at least 0, not \"" + v + "\"";
+             o.seed = n;
+             return {};
+         }},
+        {"--frames", [](const std::string& v, GameOptions& o) {
+             long n = 0;
+             std::string error = NeedInt("--frames", v, 1, n);
+             if (error.empty()) o.frames = n;
+             return error;
+         }},
+    };
+    return flags;
+}
+
+bool SwitchFlag(const std::string& flag, GameOptions& o) {
+    if (flag == "--headless") o.headless = true;
+    else if (flag == "--autoplay") o.autoplay = true;
+    else if (flag == "--help" || flag == "-h") o.help = true;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    for (std::size_t i = 0; i < args.size() && result.ok(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag.resize(eq);
+        }
+        if (!inlineValue && SwitchFlag(flag, result.options)) continue;
+        auto handler = ValueFlags().find(flag);
+        if (handler == ValueFlags().end()) {
+            result.error = "unknown argument \"" + args[i] + "\" (see --help)";
+        } else if (inlineValue) {
+            result.error = handler->second(*inlineValue, result.options);
+        } else if (i + 1 >= args.size()) {
+            result.error = flag + " needs a value";
+        } else {
+            result.error = handler->second(args[++i], result.options);
+        }
+    }
+    return result;
+}
+
+std::string GameUsage() {
+    return "usage: zentara [options]\n"
+           "  --headless            run without a window\n"
+           "  --data-dir DIR        keep the save and settings of this run in DIR\n"
+           "  --level N             career level written to the save before the game starts\n"
+           "  --mode career|multiplayer\n"
+           "                        play mode written to the save before the game starts\n"
+           "  --view normal|gyro|vr|ar|av\n"
+           "                        view written to the save, as the view selection screen does\n"
+           "  --scene N             build index of the first scene (default 2, the game)\n"
+           "  --seed N              seed of the game's random draws\n"
+           "  --autoplay            let the autoplay driver aim and play\n"
+           "  --frames N            stop after N frames\n"
+           "  --settings FILE       read one more settings file\n"
+           "  --set KEY=VALUE       override one setting\n"
+           "  --help                print this text\n"
+           "Headless, one line is printed per analytics event (\"event: Career Play\") and per\n"
+           "game end (\"result: win level=2 score=37\"); the run ends when the game asks for the\n"
+           "main menu or after --frames.\n";
+}
+
+}  // namespace zentara
