@@ -107,17 +107,22 @@ std::optional<std::string> Init(std::vector<std::string>& args) {
     std::optional<std::string> error = LoadBaseLayers();
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+        std::string arg = args[i];
+        std::optional<std::string> inlineValue;  // the --flag=value form
+        if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
         const bool takesValue = arg == "--settings" || arg == "--set" || arg == "--data-dir";
         if (!takesValue) {
-            rest.push_back(arg);
+            rest.push_back(args[i]);
             continue;
         }
-        if (i + 1 >= args.size()) {
+        if (!inlineValue && i + 1 >= args.size()) {
             if (!error) error = arg + " needs a value";
             continue;
         }
-        const std::string& value = args[++i];
+        const std::string value = inlineValue ? *inlineValue : args[++i];
         if (arg == "--settings") {
             if (auto e = AddFile(value); e && !error) error = e;
         } else if (arg == "--data-dir") {

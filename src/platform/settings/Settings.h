@@ -15,7 +15,8 @@
 
 namespace platform::Settings {
 
-/// Loads every layer and takes the settings flags out of `args` (program name excluded).
+/// Loads every layer and takes the settings flags out of `args` (program name excluded),
+/// as "--flag value" or "--flag=value".
 /// Returns an error line (bad file, missing flag argument), or nothing on success.
 std::optional<std::string> Init(std::vector<std::string>& args);
 /// Replaces all layers with these files, in order (tests, tools). Missing files are errors.

@@ -62,14 +62,23 @@ TEST_F(SettingsTest, InitLayersUserFileAndFlagsAndLeavesOtherArguments) {
     config.Write("zentara/settings.toml", "[net]\ntimeoutSeconds = 4\n[server]\nbaseUrl = \"http://user\"\n");
     ScopedEnv xdg("XDG_CONFIG_HOME", config.path().c_str());
     const auto extra = dir.Write("extra.toml", "[server]\nbaseUrl = \"http://extra\"\n");
-    std::vector<std::string> args{"--settings", extra, "keys", "--set", "net.timeoutSeconds=2", "--data-dir", "/d", "x"};
+    std::vector<std::string> args{"--settings", extra, "keys", "--set", "net.timeoutSeconds=2", "--data-dir", "/d",
+                                  "--level=3", "x"};
     ASSERT_FALSE(platform::Settings::Init(args));
-    EXPECT_EQ(args, (std::vector<std::string>{"keys", "x"}));
+    EXPECT_EQ(args, (std::vector<std::string>{"keys", "--level=3", "x"}));
     EXPECT_EQ(GetString("server.baseUrl"), "http://extra");
     EXPECT_EQ(GetInt("net.timeoutSeconds"), 2);
     EXPECT_EQ(GetString("storage.dataDir"), "/d");
     // The shipped file stays underneath.
     EXPECT_FALSE(GetString("codec.progressPassphrase").empty());
+}
+
+TEST_F(SettingsTest, InitTakesTheInlineFormToo) {
+    std::vector<std::string> args{"--data-dir=/e", "--set=server.baseUrl=http://x:1"};
+    ASSERT_FALSE(platform::Settings::Init(args));
+    EXPECT_TRUE(args.empty());
+    EXPECT_EQ(GetString("storage.dataDir"), "/e");
+    EXPECT_EQ(GetString("server.baseUrl"), "http://x:1");
 }
 
 TEST_F(SettingsTest, InitReportsBadFlags) {
