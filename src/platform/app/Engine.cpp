@@ -5,6 +5,7 @@
 #include "platform/math/Random.h"
 #include "platform/routine/Scheduler.h"
 #include "platform/scene/World.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
 
@@ -15,6 +16,7 @@ void Init() {
     if (installed) return;
     installed = true;
     // Systems join the loop here, once each.
+    MainLoop::AddPollHook(AdNetwork::Poll);
 }
 
 void ResetForTests() {
@@ -26,6 +28,7 @@ void ResetForTests() {
     Random::InitState(0x5eed2026u);
     Application::ResetForTests();
     Screen::ResetForTests();
+    AdNetwork::ResetForTests();
 }
 
 }  // namespace platform::Engine
