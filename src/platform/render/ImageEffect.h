@@ -1,0 +1,16 @@
+// A post-processing step written as a component on a camera's object: it receives the camera's
+// finished image and must fill the destination (with Graphics::Blit, plainly or through a material).
+#pragma once
+
+#include "platform/render/RenderTexture.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class ImageEffect : public Component {
+public:
+    /// Called once per image of the camera while the component is enabled.
+    virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination) = 0;
+};
+
+}  // namespace platform

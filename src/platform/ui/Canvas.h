@@ -1,0 +1,48 @@
+// Canvas: the root of a UI tree. Screen-space canvases cover the screen (overlay: drawn over
+// every camera; camera: placed in front of worldCamera); world-space canvases are rectangles in
+// the scene at their object's transform, 1 canvas unit = 1 world unit before the object's scale.
+#pragma once
+
+#include <vector>
+
+#include "platform/math/Vector3.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class Graphic;
+class RectTransform;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+class Canvas : public Component {
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    /// Higher draws on top and receives pointers first.
+    int sortingOrder = 0;
+    /// The camera of a ScreenSpaceCamera canvas, and the event camera of a WorldSpace one
+    /// (Camera::main when unset).
+    Ref<Camera> worldCamera;
+    float planeDistance = 100.0f;
+
+    /// Screen pixels per canvas unit (the CanvasScaler beside it, else 1); 1 in world space.
+    float scaleFactor() const;
+    /// Size in canvas units: the screen over the scale factor, or the RectTransform's size in world space.
+    Vector2 size() const;
+    /// No canvas above it.
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    /// The camera that sees it for pointer events; nullptr for overlays.
+    Camera* eventCamera() const;
+
+    /// Drawn graphics of this canvas's tree, back to front (hierarchy order; nested canvases
+    /// are included where they sit).
+    std::vector<Graphic*> GraphicsInDrawOrder() const;
+    /// Active root canvases, back to front: camera and world canvases, then overlays, each by sortingOrder.
+    static std::vector<Canvas*> RootCanvasesInDrawOrder();
+
+    void Awake() override;
+};
+
+}  // namespace platform

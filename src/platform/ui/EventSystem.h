@@ -1,0 +1,68 @@
+// The EventSystem routes pointers to the UI once a frame, in step 1 right after input: each mouse
+// button 0 press/release (pointer id -1) and each touch begin/end (its finger id) goes to the
+// topmost raycast-target graphic under the pointer — later siblings above earlier ones, higher
+// canvas sortingOrder above lower, overlays above the rest — and from it up its parents to the
+// first active, enabled component that handles the event. Nothing is routed unless an
+// EventSystem is active in the scene.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/math/Vector3.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace platform {
+
+class Graphic;
+class Canvas;
+
+struct RaycastResult {
+    Ref<GameObject> gameObject;
+    Ref<Graphic> graphic;
+    int sortingOrder = 0;
+    /// Draw position within its canvas: higher is on top.
+    int depth = 0;
+    Vector2 screenPosition;
+};
+
+class EventSystem : public Component {
+public:
+    static inline Ref<EventSystem> current;
+
+    /// Pixels a pointer must move before a press no longer counts as a click (touch drift).
+    int pixelDragThreshold = 10;
+
+    /// Every raycast-target graphic under the screen point, topmost first.
+    static std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
+    /// The pointer (mouse -1 or a finger id) is over a raycast-target graphic.
+    bool IsPointerOverGameObject(int pointerId = kMousePointerId) const;
+    GameObject* currentSelectedGameObject() const { return selected_.get(); }
+    /// Deselects the previous object and selects this one (null: none).
+    void SetSelectedGameObject(GameObject* object);
+
+    void Awake() override;
+    void OnDisable() override;
+
+    /// Step 1: route this frame's pointer presses and releases. Installed by Engine::Init.
+    static void ProcessFrame();
+    static void ResetForTests();
+
+private:
+    struct PointerState {
+        PointerEventData data;
+        Ref<GameObject> clickHandler;  // the object whose click handler took the press
+        Ref<GameObject> hovered;       // mouse only: the object with the enter handler under it
+        bool pressed = false;
+    };
+    void Process();
+    void Press(PointerState& p, Vector2 position);
+    void Release(PointerState& p, Vector2 position);
+    void Hover(PointerState& p, Vector2 position);
+
+    std::map<int, PointerState> pointers_;
+    Ref<GameObject> selected_;
+};
+
+}  // namespace platform
