@@ -77,12 +77,6 @@ void WarnType(std::string_view key, const char* wanted) {
                  wanted);
 }
 
-void SetText(std::string_view key, const std::string& text) {
-    toml::table holder;
-    holder.insert_or_assign("v", text);
-    S().overrides.insert_or_assign(std::string(key), std::move(holder));
-}
-
 std::string EnvOr(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -126,7 +120,7 @@ std::optional<std::string> Init(std::vector<std::string>& args) {
         if (arg == "--settings") {
             if (auto e = AddFile(value); e && !error) error = e;
         } else if (arg == "--data-dir") {
-            SetText("storage.dataDir", value);
+            SetString("storage.dataDir", value);
         } else {
             const auto eq = value.find('=');
             if (eq == std::string::npos || eq == 0) {
@@ -168,7 +162,13 @@ void Set(std::string_view key, std::string_view valueText) {
         if (parsed.size() == 1 && parsed.contains("v")) holder = std::move(parsed);
     } catch (const toml::parse_error&) {
     }
-    if (holder.empty()) return SetText(key, std::string(valueText));
+    if (holder.empty()) return SetString(key, valueText);
+    S().overrides.insert_or_assign(std::string(key), std::move(holder));
+}
+
+void SetString(std::string_view key, std::string_view value) {
+    toml::table holder;
+    holder.insert_or_assign("v", std::string(value));
     S().overrides.insert_or_assign(std::string(key), std::move(holder));
 }
 

@@ -26,6 +26,8 @@ std::optional<std::string> AddFile(const std::string& path);
 /// Sets one value on top of every file. The text is read as a TOML value ("5", "true",
 /// "\"x\"") when it is one, else kept as a string.
 void Set(std::string_view key, std::string_view valueText);
+/// Sets one text value on top of every file, taken as it stands.
+void SetString(std::string_view key, std::string_view value);
 /// Forgets everything; the next getter loads the shipped and user files again.
 void Reset();
 

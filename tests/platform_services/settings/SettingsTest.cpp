@@ -55,6 +55,8 @@ TEST_F(SettingsTest, SetReadsTomlValuesAndKeepsOtherTextAsString) {
     EXPECT_FALSE(GetBool("x.b", true));
     EXPECT_EQ(GetString("x.url"), "http://127.0.0.1:8080/path");
     EXPECT_EQ(GetString("x.quoted"), "12");
+    platform::Settings::SetString("x.n", "12");
+    EXPECT_EQ(GetString("x.n"), "12");
 }
 
 TEST_F(SettingsTest, InitLayersUserFileAndFlagsAndLeavesOtherArguments) {

@@ -1,0 +1,45 @@
+#include "persistence/SaveManager.h"
+
+#include "persistence/SaveHelper.h"
+#include "persistence/StoredRecord.h"
+#include "platform/scene/GameObject.h"
+
+void SaveManager::Save() { platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
+
+void SaveManager::Load() {
+    auto stored = ReadStoredRecord<SaveState>(key, [](const std::string& text, std::string& why) {
+        const auto xml = SaveHelper::Decrypt(text, &why);
+        return xml ? SaveHelper::Deserialize(*xml, &why) : std::nullopt;
+    });
+    if (stored) {
+        state = std::move(*stored);
+        return;
+    }
+    state = SaveState{};
+    Save();
+}
+
+void SaveManager::UpdateState() {
+    Save();
+    Load();
+}
+
+void SaveManager::ResetSave() { platform::PlayerPrefs::DeleteKey(key); }
+
+void SaveManager::Awake() {
+    if (!instance) {
+        platform::DontDestroyOnLoad(&gameObject());
+        instance = this;
+    } else {
+        platform::Destroy(&gameObject());
+    }
+    Load();
+}
+
+void SaveManager::Start() {
+    // Rewrites the stored text in the current form at every start of the app.
+    Save();
+    Load();
+}
+
+void SaveManager::Update() {}

@@ -1,0 +1,35 @@
+// Owner of the progress record for the whole run. The first manager keeps its object across
+// scene loads and publishes itself; a later copy destroys its own object.
+//
+//   SaveManager::instance->state.tokens += 100;
+//   SaveManager::instance->UpdateState();
+#pragma once
+
+#include <string_view>
+
+#include "persistence/SaveState.h"
+#include "platform/scene/Component.h"
+
+class SaveManager : public platform::Component {
+public:
+    static constexpr std::string_view key = "system";
+
+    /// The live manager.
+    static inline platform::Ref<SaveManager> instance;
+
+    /// The record in memory; every Load replaces it wholesale.
+    SaveState state;
+
+    /// Stores the encrypted record under "system".
+    void Save();
+    /// Reads "system" into a new record; a missing or undecodable entry gives defaults, saved at once.
+    void Load();
+    /// Save, then Load: how a change is committed.
+    void UpdateState();
+    /// Deletes "system"; the record in memory stays as it is.
+    void ResetSave();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+};

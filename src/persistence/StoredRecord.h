@@ -1,0 +1,26 @@
+// Reading a record back from the preferences store. A stored text that no longer decodes is
+// never thrown away: it is kept under key + ".corrupt" and one line naming the key is logged,
+// and the caller starts again from a record with defaults.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/storage/PlayerPrefs.h"
+
+/// Keeps the undecodable `stored` text of `key` under key + ".corrupt" (replacing an older
+/// copy) and logs one line naming the key and why.
+void KeepCorruptRecord(std::string_view key, const std::string& stored, const std::string& why);
+
+/// The record under `key`, decoded by decode(text, why) -> std::optional<Record>; nothing
+/// when the key is missing or its text did not decode (then kept as above).
+template <class Record, class Decode>
+std::optional<Record> ReadStoredRecord(std::string_view key, Decode decode) {
+    if (!platform::PlayerPrefs::HasKey(key)) return std::nullopt;
+    const std::string stored = platform::PlayerPrefs::GetString(key);
+    std::string why;
+    if (std::optional<Record> record = decode(stored, why)) return record;
+    KeepCorruptRecord(key, stored, why);
+    return std::nullopt;
+}

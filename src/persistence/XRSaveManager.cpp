@@ -1,0 +1,47 @@
+#include "persistence/XRSaveManager.h"
+
+#include "persistence/StoredRecord.h"
+#include "persistence/XRSaveHelper.h"
+#include "platform/device/Application.h"
+#include "platform/scene/GameObject.h"
+
+namespace Quorin::XR {
+
+void SaveManager::Save() { platform::PlayerPrefs::SetString(key, SaveHelper::Serialize(state)); }
+
+void SaveManager::Load() {
+    auto stored = ReadStoredRecord<SaveState>(
+        key, [](const std::string& text, std::string& why) { return SaveHelper::Deserialize(text, &why); });
+    if (stored) {
+        state = *stored;
+        return;
+    }
+    state = SaveState{};
+    Save();
+}
+
+void SaveManager::UpdateStats() {
+    Save();
+    Load();
+}
+
+void SaveManager::ResetSave() { platform::PlayerPrefs::DeleteKey(key); }
+
+void SaveManager::Awake() {
+    if (!Instance) {
+        platform::DontDestroyOnLoad(&gameObject());
+        Instance = this;
+    } else {
+        platform::Destroy(&gameObject());
+    }
+    Load();
+}
+
+void SaveManager::Start() {
+    platform::Screen::sleepTimeout = platform::Screen::NeverSleep;
+    platform::Application::targetFrameRate = 60;
+}
+
+void SaveManager::Update() {}
+
+}  // namespace Quorin::XR
