@@ -1,0 +1,49 @@
+// zentara-server: the game server as a program. Runs until SIGINT or SIGTERM.
+#include "CommandLine.h"
+#include "Server.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+using namespace zentara::server;
+
+int main(int argc, char** argv) {
+    // Blocked before any thread starts, so every thread inherits it and only sigwait sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    CommandLine commandLine;
+    try {
+        commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zentara-server: %s\n", e.what());
+        return 2;
+    }
+    if (commandLine.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+
+    try {
+        Server server(commandLine.config);
+        std::printf("zentara-server: listening on http://%s:%u (%s, %u threads)\n", commandLine.config.host.c_str(),
+                    server.Port(), server.DatabaseDescription().c_str(), WorkerThreads(commandLine.config));
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        std::fprintf(stderr, "zentara-server: %s, stopping\n", strsignal(signal));
+        server.Stop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zentara-server: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

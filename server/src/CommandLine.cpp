@@ -1,0 +1,106 @@
+#include "CommandLine.h"
+
+#include "Country.h"
+
+#include <arpa/inet.h>
+
+#include <charconv>
+#include <stdexcept>
+
+namespace zentara::server {
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) { throw std::invalid_argument(message); }
+
+unsigned ReadNumber(const std::string& option, const std::string& text, unsigned low, unsigned high) {
+    unsigned value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        Fail(option + " wants a number from " + std::to_string(low) + " to " + std::to_string(high) + ", not \"" +
+             text + "\"");
+    return value;
+}
+
+void ReadListen(const std::string& text, ServerConfig& config) {
+    size_t colon = text.rfind(':');
+    if (colon == std::string::npos) Fail("--listen wants HOST:PORT, not \"" + text + "\"");
+    std::string host = text.substr(0, colon);
+    if (host == "localhost") host = "127.0.0.1";
+    in_addr address{};
+    if (inet_pton(AF_INET, host.c_str(), &address) != 1)
+        Fail("--listen wants an IPv4 address such as 127.0.0.1, not \"" + host + "\"");
+    config.host = host;
+    config.port = static_cast<uint16_t>(ReadNumber("--listen", text.substr(colon + 1), 0, 65535));
+}
+
+AppTables ReadApp(const std::string& text) {
+    size_t comma = text.find(',');
+    AppTables app{text.substr(0, comma), comma == std::string::npos ? text + "Players" : text.substr(comma + 1)};
+    if (app.events.empty() || app.players.empty()) Fail("--app wants NAME or NAME,PLAYERSNAME, not \"" + text + "\"");
+    return app;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine result;
+    ServerConfig& config = result.config;
+    bool appsGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) Fail(option + " needs a value");
+            return args[++i];
+        };
+        if (option == "--help" || option == "-h") result.help = true;
+        else if (option == "--listen") ReadListen(value(), config);
+        else if (option == "--db") config.database = value();
+        else if (option == "--threads") config.threads = ReadNumber(option, value(), 1, 1024);
+        else if (option == "--timeout") config.timeoutSeconds = ReadNumber(option, value(), 1, 3600);
+        else if (option == "--log") {
+            const std::string& path = value();
+            config.logPath = path == "none" ? "" : path;
+        } else if (option == "--country") {
+            const std::string& code = value();
+            if (!NormalizeCountry(code)) Fail("--country wants a two-letter code such as GB, not \"" + code + "\"");
+            config.country = *NormalizeCountry(code);
+        } else if (option == "--app") {
+            if (!appsGiven) config.apps.clear();
+            appsGiven = true;
+            config.apps.push_back(ReadApp(value()));
+        } else if (option == "--roster") config.roster = LoadRoster(value());
+        else if (option == "--no-roster") config.roster.clear();
+        else if (option == "--recent-days")
+            config.recentWindow = std::chrono::days(ReadNumber(option, value(), 1, 36500));
+        else Fail("unknown option \"" + option + "\" (see --help)");
+    }
+    return result;
+}
+
+std::string HelpText() {
+    return R"(zentara-server: the game server of VR AR Zentara (registration, opponents, analytics).
+
+Usage: zentara-server [options]
+
+  --listen HOST:PORT   address to listen on (default 127.0.0.1:8080); port 0 picks a free
+                       port and prints it; HOST is an IPv4 address, e.g. 0.0.0.0 for all
+  --db DATABASE        sqlite:PATH (default sqlite:zentara-server.sqlite) or
+                       postgresql://USER:PASSWORD@HOST:PORT/DBNAME
+  --threads N          HTTP worker threads (default: one per core)
+  --timeout SECONDS    close a connection that stays silent this long (default 10)
+  --log FILE           request log: a file, - for standard error (default), none for no log
+  --country XX         country code GET /json reports (default: from LC_ALL / LANG, else US)
+  --app NAME[,PLAYERS] an application whose analytics are accepted: events name and players
+                       name (default Zentara,ZentaraPlayers); repeat for several
+  --roster FILE        computer opponents, one "FLAGINDEX NAME" a line (default: built in)
+  --no-roster          no computer opponents: a lone player gets "nodata"
+  --recent-days N      players seen within N days are drawn as opponents (default 30)
+  -h, --help           this text
+
+Endpoints: POST /databasemanager/database01/grimbal/updateuser.php,
+POST /databasemanager/database01/grimbal/getuser.php, POST /databasemanager/analytics/analytics.php,
+GET /json. SIGINT or SIGTERM stops the server after the writes in progress are committed.
+)";
+}
+
+}  // namespace zentara::server

@@ -1,0 +1,104 @@
+#include "Endpoints.h"
+
+#include "ProblemLog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+namespace zentara::server {
+namespace {
+
+constexpr std::string_view kUpdateUserPath = "/databasemanager/database01/grimbal/updateuser.php";
+constexpr std::string_view kGetUserPath = "/databasemanager/database01/grimbal/getuser.php";
+constexpr std::string_view kAnalyticsPath = "/databasemanager/analytics/analytics.php";
+constexpr std::string_view kCountryPath = "/json";
+
+// The game compares these texts exactly.
+const char* const kUpdateSuccess = "updatesuccess";
+const char* const kNoData = "nodata";
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string OpponentJson(const Opponent& o) {
+    nlohmann::ordered_json user = {{"playerid", o.playerId}, {"profileid", o.profileId}, {"username", o.userName},
+                                   {"score", o.score},       {"matchtime", o.matchTime}, {"charupindex", o.charUpIndex}};
+    // Rows written by other tools may hold bad UTF-8; the reply must stay valid JSON.
+    return nlohmann::ordered_json::array({user}).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Reply Text(unsigned status, std::string body) { return Reply{status, std::move(body), false}; }
+
+}  // namespace
+
+Route RouteFor(std::string_view method, std::string_view path) {
+    if (method == "POST") {
+        if (path == kUpdateUserPath) return Route::UpdateUser;
+        if (path == kGetUserPath) return Route::GetUser;
+        if (path == kAnalyticsPath) return Route::Analytics;
+    } else if (method == "GET" && path == kCountryPath) {
+        return Route::Country;
+    }
+    return Route::NotFound;
+}
+
+bool TakesForm(Route route) {
+    return route == Route::UpdateUser || route == Route::GetUser || route == Route::Analytics;
+}
+
+std::string_view RoutePath(Route route) {
+    switch (route) {
+        case Route::UpdateUser: return kUpdateUserPath;
+        case Route::GetUser: return kGetUserPath;
+        case Route::Analytics: return kAnalyticsPath;
+        case Route::Country: return kCountryPath;
+        case Route::NotFound: break;
+    }
+    return {};
+}
+
+Endpoints::Endpoints(std::vector<AppTables> apps, std::string country, Matchmaker& matchmaker)
+    : apps_(std::move(apps)), countryJson_(nlohmann::json{{"countryCode", country}}.dump()), matchmaker_(matchmaker) {}
+
+Answer Endpoints::Handle(Route route, const std::optional<FormFields>& form) {
+    switch (route) {
+        case Route::UpdateUser: return UpdateUser(form);
+        case Route::GetUser: return GetUser(form);
+        case Route::Analytics: return Analytics(form);
+        case Route::Country: return Reply{200, countryJson_, true};
+        case Route::NotFound: break;
+    }
+    return Text(404, "not found");
+}
+
+Answer Endpoints::UpdateUser(const std::optional<FormFields>& form) {
+    std::optional<PlayerUpdate> player = form ? ReadPlayerForm(*form, NowMs()) : std::nullopt;
+    if (!player) return Text(200, kNoData);
+    return DeferredWrite{std::move(*player), Text(200, kUpdateSuccess), Text(200, kNoData)};
+}
+
+Reply Endpoints::GetUser(const std::optional<FormFields>& form) {
+    int64_t now = NowMs();
+    std::optional<PlayerUpdate> requester = form ? ReadPlayerForm(*form, now) : std::nullopt;
+    if (!requester) return Text(200, kNoData);
+    try {
+        std::optional<Opponent> opponent = matchmaker_.OpponentFor(requester->playerId, now);
+        if (!opponent) return Text(200, kNoData);
+        return Reply{200, OpponentJson(*opponent), true};
+    } catch (const StoreError& error) {
+        LogProblem(error.what());
+        return Text(200, kNoData);
+    }
+}
+
+Answer Endpoints::Analytics(const std::optional<FormFields>& form) {
+    if (!form) return Text(400, "malformed form");
+    auto event = ReadAnalyticsForm(*form, apps_, NowMs());
+    if (auto* refusal = std::get_if<FormRefusal>(&event)) return Text(400, refusal->reason);
+    return DeferredWrite{std::move(std::get<AnalyticsEvent>(event)), Text(200, "ok"), Text(500, "error")};
+}
+
+}  // namespace zentara::server

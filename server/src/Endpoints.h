@@ -1,0 +1,59 @@
+// What each path answers. Knows nothing of HTTP plumbing: a request comes in as a route and its
+// decoded form, and leaves as a reply, or as a write whose commit picks the reply.
+#pragma once
+
+#include "FormFields.h"
+#include "Matchmaker.h"
+#include "Records.h"
+#include "RequestForms.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace zentara::server {
+
+enum class Route { UpdateUser, GetUser, Analytics, Country, NotFound };
+
+/// The route of a method and path; anything not served is NotFound.
+Route RouteFor(std::string_view method, std::string_view path);
+/// True for the three form POSTs.
+bool TakesForm(Route route);
+/// The path of a served route, for the log; empty for NotFound.
+std::string_view RoutePath(Route route);
+
+struct Reply {
+    unsigned status = 200;
+    std::string body;
+    bool json = false;
+};
+
+/// A write to commit before replying: `committed` once it is stored, `failed` if it is not.
+struct DeferredWrite {
+    Write write;
+    Reply committed;
+    Reply failed;
+};
+
+using Answer = std::variant<Reply, DeferredWrite>;
+
+class Endpoints {
+public:
+    Endpoints(std::vector<AppTables> apps, std::string country, Matchmaker& matchmaker);
+
+    /// `form` is nullopt when the body was malformed (or not a form). Thread-safe.
+    Answer Handle(Route route, const std::optional<FormFields>& form);
+
+private:
+    Answer UpdateUser(const std::optional<FormFields>& form);
+    Reply GetUser(const std::optional<FormFields>& form);
+    Answer Analytics(const std::optional<FormFields>& form);
+
+    std::vector<AppTables> apps_;
+    std::string countryJson_;
+    Matchmaker& matchmaker_;
+};
+
+}  // namespace zentara::server

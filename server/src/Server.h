@@ -1,0 +1,50 @@
+// One running game server: storage, group committer, matchmaker, endpoints and HTTP, wired
+// together from a ServerConfig. Used by zentara-server's main and by the embedded form.
+#pragma once
+
+#include "ServerConfig.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zentara::server {
+
+class Store;
+class SessionPool;
+class GroupCommitter;
+class Matchmaker;
+class Endpoints;
+class HttpServer;
+class RequestLog;
+
+class Server {
+public:
+    /// Opens the database (creating or migrating its schema) and starts listening. Throws
+    /// std::runtime_error (StoreError for the database) with a message fit for the user.
+    explicit Server(const ServerConfig& config);
+    /// Stop(), then closes the database.
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    uint16_t Port() const;
+    /// The database in use, without credentials.
+    std::string DatabaseDescription() const;
+    /// Stops taking requests once the writes in progress are committed and answered.
+    void Stop();
+
+private:
+    std::unique_ptr<RequestLog> log_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<SessionPool> readers_;
+    std::unique_ptr<GroupCommitter> committer_;
+    std::unique_ptr<Matchmaker> matchmaker_;
+    std::unique_ptr<Endpoints> endpoints_;
+    std::unique_ptr<HttpServer> http_;
+};
+
+/// The worker thread count a config asks for (0 means one per core).
+unsigned WorkerThreads(const ServerConfig& config);
+
+}  // namespace zentara::server

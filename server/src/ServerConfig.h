@@ -1,0 +1,27 @@
+// Everything a server instance is started with; the command line fills it in.
+#pragma once
+
+#include "RequestForms.h"
+#include "Roster.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zentara::server {
+
+struct ServerConfig {
+    std::string host = "127.0.0.1";
+    uint16_t port = 8080;                         // 0: any free port
+    std::string database = "sqlite:zentara-server.sqlite";
+    unsigned threads = 0;                         // HTTP worker threads; 0: one per core
+    unsigned timeoutSeconds = 10;                 // an idle connection (no bytes either way) is closed
+    std::string logPath = "-";                    // request log: "-" standard error, "" none, else a file
+    std::string country;                          // GET /json; empty: from the locale
+    std::vector<AppTables> apps{{"Zentara", "ZentaraPlayers"}};
+    std::vector<RosterEntry> roster = DefaultRoster();
+    std::chrono::milliseconds recentWindow = std::chrono::days(30);  // who counts as a recent player
+};
+
+}  // namespace zentara::server

@@ -1,0 +1,55 @@
+// The storage interface both backends implement: a Store opens sessions (one database connection
+// each); a session applies a group of writes as one transaction and answers the opponent query.
+#pragma once
+
+#include "Records.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zentara::server {
+
+/// Thrown by stores and sessions when the database fails; the message never holds a password.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class StoreSession {
+public:
+    virtual ~StoreSession() = default;
+
+    /// Applies every write in one transaction. Returns false (and leaves nothing applied) when
+    /// the transaction fails; never throws for a failed write.
+    virtual bool ApplyAll(std::span<const Write* const> writes) = 0;
+
+    /// A player other than `excludedId` last seen at or after `sinceMs`: the first one at or after
+    /// `pivot` in the random pick order, wrapping around. Throws StoreError when the query fails.
+    virtual std::optional<Opponent> FindRecentPlayer(std::string_view excludedId, int64_t sinceMs,
+                                                     int64_t pivot) = 0;
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    /// A new connection with its statements prepared. Throws StoreError.
+    virtual std::unique_ptr<StoreSession> OpenSession() = 0;
+
+    /// How many sessions may write at the same time (SQLite has one writer).
+    virtual unsigned WriterCount() const = 0;
+
+    /// Short name for the start-up line, without credentials.
+    virtual std::string Describe() const = 0;
+};
+
+/// Opens the store named by a --db value ("sqlite:PATH", "postgresql://…"), creating or migrating
+/// its schema. Throws StoreError.
+std::unique_ptr<Store> OpenStore(const std::string& databaseUrl);
+
+}  // namespace zentara::server

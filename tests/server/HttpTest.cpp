@@ -1,0 +1,89 @@
+// The HTTP surface: what is not served, the body cap, GET /json, and many clients at once.
+#include "ServerFixture.h"
+
+#include <atomic>
+#include <thread>
+
+namespace servertest {
+namespace {
+
+using HttpTest = ServerFixture;
+
+TEST_P(HttpTest, AnythingElseIs404) {
+    struct Case {
+        const char* method;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"GET", "/"},
+        {"GET", std::string(kUpdateUser)},
+        {"POST", "/json"},
+        {"POST", "/databasemanager/database01/grimbal/other.php"},
+        {"POST", "/databasemanager/database01/grimbal/updateuser.php/"},
+        {"POST", "/DATABASEMANAGER/analytics/analytics.php"},
+        {"GET", "/json/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path);
+        auto reply = std::string(c.method) == "GET" ? client_->Get(c.path) : PostRaw(c.path, "_playerid=P1");
+        EXPECT_EQ(reply.status, 404);
+    }
+    EXPECT_EQ(db_->Scalar("SELECT count(*) FROM players"), "0");
+}
+
+TEST_P(HttpTest, JsonReportsTheConfiguredCountry) {
+    StartServer([](auto& config) { config.country = "DE"; });
+    auto reply = client_->Get("/json");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, R"({"countryCode":"DE"})");
+    EXPECT_EQ(reply.contentType, "application/json");
+}
+
+TEST_P(HttpTest, BodiesOver16KiBGet413) {
+    std::string form = FormBody({{"_playerid", "BIG"}, {"_username", "Big"}, {"_profileid", "1"}});
+    std::string oversized = form + "&_pad=" + std::string(17 * 1024 - form.size(), 'x');
+    std::string fits = form + "&_pad=" + std::string(16 * 1024 - form.size() - 6, 'x');
+    ASSERT_EQ(fits.size(), 16u * 1024);
+    for (bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "chunked" : "with a length");
+        EXPECT_EQ(client_->Post(kUpdateUser, oversized, "application/x-www-form-urlencoded", chunked).status, 413);
+        EXPECT_EQ(client_->Post(kAnalytics, oversized, "application/x-www-form-urlencoded", chunked).status, 413);
+    }
+    EXPECT_EQ(db_->Scalar("SELECT count(*) FROM players"), "0");
+    EXPECT_EQ(PostRaw(kUpdateUser, fits).body, "updatesuccess");
+    EXPECT_EQ(db_->Scalar("SELECT username FROM players WHERE playerid = 'BIG'"), "Big");
+}
+
+TEST_P(HttpTest, ManyConcurrentClientsLoseNoWrite) {
+    StartServer([](auto& config) { config.threads = 4; });
+    constexpr int kClients = 8, kRounds = 25;
+    std::string port = std::to_string(server_->Port());
+    std::atomic<int> wrongReplies{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            HttpClient client("http://127.0.0.1:" + port);
+            for (int r = 0; r < kRounds; ++r) {
+                std::string id = "C" + std::to_string(c) + "R" + std::to_string(r);
+                if (client.Post(kUpdateUser, FormBody({{"_playerid", id}, {"_username", id}, {"_profileid", "1"}})).body != "updatesuccess") ++wrongReplies;
+                Fields event{{"_tablename", "Zentara"}, {"_tablename2", "ZentaraPlayers"}, {"_playerid", "SHARED"},
+                             {"_username", "SHARED"}, {"_event", id}};
+                if (client.Post(kAnalytics, FormBody(event)).body != "ok") ++wrongReplies;
+                std::string opponent = client.Post(kGetUser, FormBody({{"_playerid", id}, {"_username", id}, {"_profileid", "1"}})).body;
+                if (!opponent.starts_with("[")) ++wrongReplies;
+            }
+        });
+    }
+    for (auto& client : clients) client.join();
+    EXPECT_EQ(wrongReplies.load(), 0);
+    // Every acknowledged write is there, and the shared counter saw every event.
+    const std::string total = std::to_string(kClients * kRounds);
+    EXPECT_EQ(db_->Scalar("SELECT count(*) FROM players"), total);
+    EXPECT_EQ(db_->Scalar("SELECT count(DISTINCT event) FROM analytics_events"), total);
+    EXPECT_EQ(db_->Scalar("SELECT event_count FROM analytics_players WHERE playerid = 'SHARED'"), total);
+}
+
+ZENTARA_ON_BOTH_BACKENDS(HttpTest);
+
+}  // namespace
+}  // namespace servertest

@@ -1,0 +1,188 @@
+// Storage under the endpoints: group commit, failed writes, schema versions, restarts.
+#include "ServerFixture.h"
+
+#include "GroupCommitter.h"
+#include "Store.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace servertest {
+namespace {
+
+using namespace std::chrono_literals;
+using zentara::server::GroupCommitter;
+using zentara::server::PlayerUpdate;
+using zentara::server::StoreSession;
+using zentara::server::Write;
+
+class StorageTest : public ServerFixture {
+protected:
+    // Blocks every write of the server until ReleaseWrites(), from a second connection.
+    void HoldWrites() {
+        if (db_->Kind() == Backend::Sqlite) ASSERT_EQ(db_->Exec("BEGIN IMMEDIATE"), "");
+        else ASSERT_EQ(db_->Exec("BEGIN; LOCK TABLE players, analytics_events, analytics_players IN EXCLUSIVE MODE"), "");
+    }
+    void ReleaseWrites() { ASSERT_EQ(db_->Exec("COMMIT"), ""); }
+
+    // Makes the database itself refuse any player row whose id is REFUSED.
+    void RefusePlayer() {
+        if (db_->Kind() == Backend::Sqlite) {
+            ASSERT_EQ(db_->Exec("CREATE TRIGGER refuse BEFORE INSERT ON players WHEN NEW.playerid = 'REFUSED' "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"), "");
+        } else {
+            ASSERT_EQ(db_->Exec("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                "IF NEW.playerid = 'REFUSED' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"), "");
+            ASSERT_EQ(db_->Exec("CREATE TRIGGER refuse BEFORE INSERT ON players FOR EACH ROW EXECUTE FUNCTION refuse()"), "");
+        }
+    }
+};
+
+// A real session that counts the transactions it is asked for.
+class CountingSession : public StoreSession {
+public:
+    CountingSession(std::unique_ptr<StoreSession> real, std::atomic<int>& groups) : real_(std::move(real)), groups_(groups) {}
+    bool ApplyAll(std::span<const Write* const> writes) override {
+        ++groups_;
+        return real_->ApplyAll(writes);
+    }
+    std::optional<zentara::server::Opponent> FindRecentPlayer(std::string_view id, int64_t since, int64_t pivot) override {
+        return real_->FindRecentPlayer(id, since, pivot);
+    }
+
+private:
+    std::unique_ptr<StoreSession> real_;
+    std::atomic<int>& groups_;
+};
+
+// Results of submitted writes, by id.
+class Outcomes {
+public:
+    GroupCommitter::Done For(std::string id) {
+        return [this, id](bool ok) {
+            std::lock_guard lock(mutex_);
+            results_[id] = ok;
+            changed_.notify_all();
+        };
+    }
+    bool WaitFor(size_t count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 20s, [&] { return results_.size() >= count; });
+    }
+    std::map<std::string, bool> Results() {
+        std::lock_guard lock(mutex_);
+        return results_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::string, bool> results_;
+};
+
+Write Player(const std::string& id) { return PlayerUpdate{id, "Name", 1, NowMs()}; }
+
+TEST_P(StorageTest, AWriteIsAcknowledgedOnlyOnceCommittedAndWaitingWritesGoTogether) {
+    auto store = zentara::server::OpenStore(db_->Url());
+    std::atomic<int> groups{0};
+    std::vector<std::unique_ptr<StoreSession>> writers;
+    writers.push_back(std::make_unique<CountingSession>(store->OpenSession(), groups));
+    GroupCommitter committer(std::move(writers));
+    Outcomes outcomes;
+
+    HoldWrites();
+    constexpr int kWrites = 40;
+    for (int i = 0; i < kWrites; ++i) committer.Submit(Player("G" + std::to_string(i)), outcomes.For("G" + std::to_string(i)));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(outcomes.Results().empty()) << "nothing may be acknowledged before it is committed";
+    ReleaseWrites();
+
+    ASSERT_TRUE(outcomes.WaitFor(kWrites));
+    for (auto& [id, ok] : outcomes.Results()) EXPECT_TRUE(ok) << id;
+    EXPECT_EQ(db_->Scalar("SELECT count(*) FROM players"), std::to_string(kWrites));
+    EXPECT_LE(groups.load(), 3) << "writes queued behind a commit should share the next one";
+}
+
+TEST_P(StorageTest, AWriteTheDatabaseRefusesFailsAloneWithNodata) {
+    RefusePlayer();
+    auto store = zentara::server::OpenStore(db_->Url());
+    std::vector<std::unique_ptr<StoreSession>> writers;
+    writers.push_back(store->OpenSession());
+    GroupCommitter committer(std::move(writers));
+    Outcomes outcomes;
+    HoldWrites();
+    for (std::string id : {"OK1", "REFUSED", "OK2"}) committer.Submit(Player(id), outcomes.For(id));
+    ReleaseWrites();
+    ASSERT_TRUE(outcomes.WaitFor(3));
+    EXPECT_EQ(outcomes.Results(), (std::map<std::string, bool>{{"OK1", true}, {"OK2", true}, {"REFUSED", false}}));
+
+    EXPECT_EQ(Register("REFUSED", "Name"), "nodata");
+    EXPECT_EQ(Register("OK3", "Name"), "updatesuccess");
+    EXPECT_EQ(db_->Query("SELECT playerid FROM players ORDER BY playerid"), (std::vector<Row>{{"OK1"}, {"OK2"}, {"OK3"}}));
+}
+
+TEST_P(StorageTest, AFailedAnalyticsWriteIs500) {
+    ASSERT_EQ(db_->Exec("DROP TABLE analytics_players"), "");
+    EXPECT_EQ(LogEvent("P1", "T2").status, 500);
+    EXPECT_EQ(db_->Scalar("SELECT count(*) FROM analytics_events"), "0") << "the event and its count go together";
+}
+
+TEST_P(StorageTest, StoppingCommitsTheWritesStillQueued) {
+    auto store = zentara::server::OpenStore(db_->Url());
+    std::vector<std::unique_ptr<StoreSession>> writers;
+    writers.push_back(store->OpenSession());
+    auto committer = std::make_unique<GroupCommitter>(std::move(writers));
+    Outcomes outcomes;
+    HoldWrites();
+    for (int i = 0; i < 10; ++i) committer->Submit(Player("Q" + std::to_string(i)), outcomes.For("Q" + std::to_string(i)));
+    auto stopping = std::async(std::launch::async, [&] { committer.reset(); });
+    std::this_thread::sleep_for(100ms);
+    ReleaseWrites();
+    stopping.get();
+    EXPECT_EQ(outcomes.Results().size(), 10u);
+    EXPECT_EQ(db_->Scalar("SELECT count(*) FROM players"), "10");
+}
+
+TEST_P(StorageTest, DataAndSchemaSurviveARestart) {
+    ASSERT_EQ(Register("AA", "Ann"), "updatesuccess");
+    ASSERT_EQ(LogEvent("AA", "T2").body, "ok");
+    StartServer();
+    EXPECT_EQ(db_->Scalar("SELECT version FROM schema_version"), "1");
+    EXPECT_EQ(nlohmann::json::parse(AskOpponent("BB"))[0]["username"], "Ann");
+    ASSERT_EQ(LogEvent("AA", "T5").body, "ok");
+    EXPECT_EQ(db_->Scalar("SELECT event_count FROM analytics_players"), "2");
+}
+
+TEST_P(StorageTest, ADatabaseFromANewerServerIsRefused) {
+    StopServer();
+    ASSERT_EQ(db_->Exec("UPDATE schema_version SET version = 99"), "");
+    try {
+        zentara::server::Server server(config_);
+        ADD_FAILURE() << "the server started on a newer schema";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("newer"), std::string::npos) << e.what();
+    }
+}
+
+ZENTARA_ON_BOTH_BACKENDS(StorageTest);
+
+TEST(StoreAddress, UnknownAndUnreachableDatabasesAreRefusedWithoutShowingThePassword) {
+    EXPECT_THROW(zentara::server::OpenStore("mysql://x"), zentara::server::StoreError);
+    EXPECT_THROW(zentara::server::OpenStore("sqlite:"), zentara::server::StoreError);
+    try {
+        zentara::server::OpenStore("postgresql://zentara:Secret123@127.0.0.1:1/none?connect_timeout=2");
+        ADD_FAILURE() << "connected to nothing";
+    } catch (const zentara::server::StoreError& e) {
+        EXPECT_EQ(std::string(e.what()).find("Secret123"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace servertest
