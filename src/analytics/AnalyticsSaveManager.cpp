@@ -1,0 +1,46 @@
+#include "analytics/AnalyticsSaveManager.h"
+
+#include "persistence/AnalyticsSaveHelper.h"
+#include "persistence/StoredRecord.h"
+#include "platform/scene/GameObject.h"
+
+namespace Quorin::Analytics {
+
+void SaveManager::Save() { platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
+
+void SaveManager::Load() {
+    auto stored = ReadStoredRecord<SaveState>(key, [](const std::string& text, std::string& why) {
+        const auto xml = SaveHelper::Decrypt(text, &why);
+        return xml ? SaveHelper::Deserialize<SaveState>(*xml, &why) : std::nullopt;
+    });
+    if (stored) {
+        state = std::move(*stored);
+        return;
+    }
+    state = SaveState{};
+    Save();
+}
+
+void SaveManager::UpdateState() {
+    Save();
+    Load();
+}
+
+void SaveManager::Reset() { platform::PlayerPrefs::DeleteKey(key); }
+
+void SaveManager::Awake() {
+    if (!instance) {
+        platform::DontDestroyOnLoad(&gameObject());
+        instance = this;
+    } else {
+        platform::Destroy(&gameObject());
+    }
+    Load();
+}
+
+void SaveManager::Start() {
+    Save();
+    Load();
+}
+
+}  // namespace Quorin::Analytics
