@@ -54,10 +54,11 @@ void RewardedAd::Show() {
     if (!IsLoaded()) return;
     loaded_ = false;
     shown_ = true;
-    std::weak_ptr<RewardedAd> self = weak_from_this();
+    // The SDK holds an ad while it is on screen, whoever else lets go of it.
+    auto self = shared_from_this();
     AdNetwork::detail::ShowFullScreen("rewarded " + adUnitId_, [self] {
-        auto ad = self.lock();
-        if (!ad || ad->destroyed_) return;
+        auto ad = self;
+        if (ad->destroyed_) return;
         if (Settings::GetBool("ads.sdk.mobileRewards", true)) {
             AdNetwork::detail::Record("mobile.rewarded " + ad->adUnitId_);
             ad->OnUserEarnedReward.Raise(*ad, Reward{"coins", 1});
@@ -82,17 +83,18 @@ void InterstitialAd::Show() {
     loaded_ = false;
     shown_ = true;
     onScreen_ = true;
-    std::weak_ptr<InterstitialAd> self = weak_from_this();
+    auto self = shared_from_this();
+    std::weak_ptr<InterstitialAd> weak = self;
     AdNetwork::detail::ShowFullScreen(
         "interstitial " + adUnitId_,
         [self] {
-            auto ad = self.lock();
-            if (!ad || ad->destroyed_) return;
+            auto ad = self;
+            if (ad->destroyed_) return;
             ad->onScreen_ = false;
             ad->OnAdClosed.Raise(*ad);
         },
-        [self] {
-            if (auto ad = self.lock()) ad->Click();
+        [weak] {
+            if (auto ad = weak.lock()) ad->Click();
         });
 }
 

@@ -1,0 +1,23 @@
+#include "gameplay/PlayerHealth.h"
+
+#include "gameplay/GameController.h"
+#include "persistence/SaveManager.h"
+
+void PlayerHealth::Start() {
+    isDead = false;
+    maxHealth = currentHealth = SaveManager::instance->state.health;
+    healthBar->SetFillAmount(currentHealth / maxHealth);
+}
+
+void PlayerHealth::TakeDamage(float damage) {
+    if (GameController::instance->gameWinOver) return;
+    if (SaveManager::instance->state.gameModeSelected == 1) return;
+    currentHealth -= damage;
+    healthBar->SetFillAmount(currentHealth / maxHealth);
+    if (currentHealth <= 0) OnDead();
+}
+
+void PlayerHealth::OnDead() {
+    GameController::instance->GameWinOver(false);
+    isDead = true;
+}
