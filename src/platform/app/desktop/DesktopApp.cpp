@@ -1,0 +1,226 @@
+#include "platform/app/desktop/DesktopApp.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/app/Engine.h"
+#include "platform/app/MainLoop.h"
+#include "platform/app/desktop/PngFile.h"
+#include "platform/app/desktop/SdlInput.h"
+#include "platform/app/desktop/SdlMixer.h"
+#include "platform/audio/Mixer.h"
+#include "platform/device/Application.h"
+#include "platform/scene/Find.h"
+#include "platform/scene/World.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/ui/InputField.h"
+
+namespace platform {
+namespace {
+
+double SecondsBetween(unsigned long long from, unsigned long long to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// An S typed into a text field is a letter, not a screenshot.
+bool TypingIntoField() {
+    for (InputField* field : FindObjectsOfType<InputField>())
+        if (field->isFocused()) return true;
+    return false;
+}
+
+std::string TimestampedName() {
+    std::time_t now = std::time(nullptr);
+    char text[64];
+    std::strftime(text, sizeof text, "screenshot-%Y%m%d-%H%M%S", std::localtime(&now));
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& options, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<DesktopApp> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_SENSOR) != 0)
+        return fail(std::string("no display: ") + SDL_GetError());
+
+    std::unique_ptr<DesktopApp> app(new DesktopApp());
+    app->options_ = options;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    app->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
+    if (!app->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    app->fullscreen_ = options.fullscreen;
+    app->context_ = SDL_GL_CreateContext(app->window_);
+    if (!app->context_) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(app->window_, app->context_);
+    if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version()));
+    SDL_GL_SetSwapInterval(options.capFrameRate ? 1 : 0);
+    // The game is watched, not typed at: the screen must not dim while it runs.
+    SDL_DisableScreenSaver();
+    Screen::sleepTimeout = Screen::NeverSleep;
+
+    Engine::Init();
+    app->renderer_ = std::make_unique<gl::GlRenderer>();
+    app->input_ = std::make_unique<SdlInput>();
+    if (options.audio) {
+        std::string why;
+        app->mixer_ = SdlMixer::Open(&why);
+        if (app->mixer_) Audio::SetMixer(app->mixer_);
+        else std::fprintf(stderr, "zentara: %s; the game runs silent\n", why.c_str());
+    }
+    Application::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+    app->UpdateSizes();
+    app->lastBegin_ = SDL_GetPerformanceCounter();
+    return app;
+}
+
+DesktopApp::~DesktopApp() {
+    if (mixer_) Audio::SetMixer(nullptr);
+    mixer_.reset();
+    Application::urlOpener = nullptr;
+    input_.reset();
+    if (renderer_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        renderer_.reset();
+    }
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void DesktopApp::UpdateSizes() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GL_GetDrawableSize(window_, &pixelWidth_, &pixelHeight_);
+    input_->SetWindowSize(w, h, pixelWidth_, pixelHeight_);
+    Screen::width = pixelWidth_;
+    Screen::height = pixelHeight_;
+}
+
+void DesktopApp::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+    UpdateSizes();
+}
+
+void DesktopApp::HandleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateSizes();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (focused != Application::isFocused()) {
+                Application::SetFocused(focused);
+                SceneLoop::BroadcastApplicationFocus(focused);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SceneLoop::BroadcastApplicationPause(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            SceneLoop::BroadcastApplicationPause(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Application::Quit();
+            break;
+        default:
+            break;
+    }
+}
+
+double DesktopApp::BeginFrame() {
+    frameStart_ = SDL_GetPerformanceCounter();
+    const double seconds = SecondsBetween(lastBegin_, frameStart_);
+    lastBegin_ = frameStart_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            Application::Quit();
+        } else if (e.type == SDL_WINDOWEVENT) {
+            HandleWindowEvent(e);
+        } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+            SetFullscreen(!fullscreen_);
+        } else {
+            // S is also the game's own key: it reaches the input as well.
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_s && !TypingIntoField())
+                screenshotRequested_ = true;
+            input_->Handle(e);
+        }
+    }
+    input_->EndOfEvents(seconds);
+    return seconds;
+}
+
+void DesktopApp::Render() {
+    renderStart_ = SDL_GetPerformanceCounter();
+    timing_.logicMs = SecondsBetween(frameStart_, renderStart_) * 1000.0;
+    SDL_GL_MakeCurrent(window_, context_);
+    renderer_->RenderFrame(pixelWidth_, pixelHeight_);
+    if (screenshotRequested_) KeyScreenshot();
+}
+
+void DesktopApp::EndFrame() {
+    const unsigned long long renderEnd = SDL_GetPerformanceCounter();
+    timing_.renderMs = SecondsBetween(renderStart_, renderEnd) * 1000.0;
+    SDL_GL_SwapWindow(window_);
+    if (options_.capFrameRate) WaitForFrameCap();
+    timing_.frameMs = SecondsBetween(frameStart_, SDL_GetPerformanceCounter()) * 1000.0;
+}
+
+// Vsync may be missing (a virtual display, a driver that ignores it): the cap holds either way.
+void DesktopApp::WaitForFrameCap() {
+    const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    const double budget = 1.0 / fps;
+    double elapsed = SecondsBetween(frameStart_, SDL_GetPerformanceCounter());
+    if (budget - elapsed > 0.002) SDL_Delay(static_cast<Uint32>((budget - elapsed - 0.001) * 1000.0));
+    while (SecondsBetween(frameStart_, SDL_GetPerformanceCounter()) < budget) {
+    }
+}
+
+void DesktopApp::RunFrame() { MainLoop::RunFrame(*this); }
+
+bool DesktopApp::quitRequested() const { return Application::quitRequested(); }
+
+gl::Image DesktopApp::ReadFrame() {
+    SDL_GL_MakeCurrent(window_, context_);
+    return renderer_->ReadFrame();
+}
+
+std::optional<std::string> DesktopApp::WriteScreenshot(const std::string& path) { return WritePng(ReadFrame(), path); }
+
+void DesktopApp::KeyScreenshot() {
+    screenshotRequested_ = false;
+    std::string dir = options_.screenshotDirectory.empty() ? DataDirectory::Resolve() : options_.screenshotDirectory;
+    if (dir.empty()) dir = ".";
+    std::string path = (std::filesystem::path(dir) / (TimestampedName() + ".png")).string();
+    for (int n = 2; std::filesystem::exists(path); ++n)
+        path = (std::filesystem::path(dir) / (TimestampedName() + "-" + std::to_string(n) + ".png")).string();
+    if (auto error = WriteScreenshot(path)) {
+        std::fprintf(stderr, "zentara: screenshot: %s\n", error->c_str());
+        return;
+    }
+    lastKeyScreenshot_ = path;
+    std::printf("zentara: screenshot written to %s\n", path.c_str());
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// The game's run in a window: opens the desktop app, lets the caller build the first scene,
+// runs frames until the player quits (or a frame count), and writes the last frame as PNG
+// when asked.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/app/desktop/DesktopApp.h"
+
+namespace platform {
+
+struct DesktopRun {
+    DesktopOptions window;
+    /// Stop after this many frames (automation); none: until the player quits.
+    std::optional<long> frames;
+    /// Write the last drawn frame here when the run ends.
+    std::string screenshotPath;
+};
+
+enum class DesktopRunResult { Finished, NoDisplay, Failed };
+
+/// `start` runs once the window and the engine are up (load the first scene there).
+/// NoDisplay (with the reason in *message) means nothing was opened: run headless instead.
+/// Failed means the run went but the screenshot could not be written (reason in *message).
+DesktopRunResult RunDesktop(const DesktopRun& run, const std::function<void()>& start, std::string* message);
+
+}  // namespace platform

@@ -1,0 +1,273 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/device/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/ImageEffect.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/gl/Shaders.h"
+#include "platform/render/gl/UiPass.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace platform::gl {
+namespace {
+
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+PixelBox Round(Rect r) {
+    int x0 = static_cast<int>(std::lround(r.xMin())), y0 = static_cast<int>(std::lround(r.yMin()));
+    int x1 = static_cast<int>(std::lround(r.xMax())), y1 = static_cast<int>(std::lround(r.yMax()));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelBox Intersect(PixelBox a, int width, int height) {
+    int x0 = std::max(a.x, 0), y0 = std::max(a.y, 0);
+    int x1 = std::min(a.x + a.width, width), y1 = std::min(a.y + a.height, height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool IsLensMaterial(const Material& m) {
+    return m.HasProperty("_k") || m.HasProperty("_kcube") || m.shader.find("Lens") != std::string::npos;
+}
+
+}  // namespace
+
+std::uint32_t Image::Rgb(int x, int y) const {
+    const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+}
+
+GlRenderer::GlRenderer()
+    : meshPass_(cache_),
+      effectPass_(cache_),
+      uiPass_(std::make_unique<UiPass>(cache_)),
+      blit_("blit", shaders::kBlitVertex, shaders::kBlitFragment),
+      lens_("lens", shaders::kBlitVertex, shaders::kLensFragment) {
+    glGenVertexArrays(1, &emptyVao_);
+    cache_.renderTextureImage = [this](const Texture& t) -> GLuint {
+        auto it = targets_.find(static_cast<const RenderTexture*>(&t));
+        return it == targets_.end() ? 0 : it->second.target->colorTexture();
+    };
+    Graphics::SetBlitter([this](const RenderTexture& source, RenderTexture& destination, const Material* material) {
+        Blit(source, destination, material);
+    });
+}
+
+GlRenderer::~GlRenderer() {
+    Graphics::SetBlitter(nullptr);
+    glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void GlRenderer::SetFontPath(const std::string& path) { uiPass_->SetFontPath(path); }
+
+void GlRenderer::RenderFrame(int width, int height) {
+    ++frame_index_;
+    stats_ = {};
+    frame_.Ensure(width, height);
+    frame_.Bind();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    draws_.Collect();
+    if (draws_.light) {
+        const Light& l = *draws_.light;
+        lighting_.toLight = -ToGlm(l.transform().forward());
+        lighting_.color = glm::vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
+    } else {
+        lighting_.toLight = glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f));
+        lighting_.color = glm::vec3(0.9f);
+    }
+    lighting_.ambient = {Light::ambientLight.r, Light::ambientLight.g, Light::ambientLight.b};
+    lighting_.fogColor = {sky.horizon.r, sky.horizon.g, sky.horizon.b};
+    lighting_.fogDensity = fogDensity;
+
+    for (Camera* camera : Camera::allCameras()) {
+        if (camera->targetTexture) {
+            RenderTarget& target = TargetFor(*camera->targetTexture);
+            RenderCamera(*camera, target);
+            camera->targetTexture->written = true;
+        } else {
+            RenderCamera(*camera, frame_);
+        }
+    }
+
+    frame_.Bind();
+    glDisable(GL_SCISSOR_TEST);
+    uiPass_->DrawScreenCanvases(width, height);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    stats_.drawCalls = meshPass_.TakeDrawCalls() + effectPass_.TakeDrawCalls() + uiPass_->TakeDrawCalls();
+    if (frame_index_ % 300 == 0) Sweep();
+}
+
+bool GlRenderer::HasPostProcessing(const Camera& camera) const {
+    for (const PostProcessStep& step : camera.postProcessing)
+        if (step.enabled) return true;
+    for (ImageEffect* effect : camera.gameObject().GetComponents<ImageEffect>())
+        if (effect->enabled()) return true;
+    return false;
+}
+
+// The viewport may reach past the output's edges: the camera draws its whole rectangle with its
+// own aspect and the part outside is cut, so (0.5, 0, 1, 1) shows the left half of its picture
+// on the right half of the screen, unsqueezed.
+void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
+    const PixelBox full = Round(camera.pixelRect());
+    const PixelBox visible = Intersect(full, output.width(), output.height());
+    if (full.empty() || visible.empty()) return;
+    ++stats_.cameras;
+    const CameraMatrices matrices = MatricesOf(camera, static_cast<float>(full.width) / full.height);
+    const bool sky = camera.clearFlags == CameraClearFlags::Skybox;
+
+    if (!HasPostProcessing(camera)) {
+        output.Bind();
+        glViewport(full.x, full.y, full.width, full.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(visible.x, visible.y, visible.width, visible.height);
+        DrawCameraContents(camera, matrices, sky);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+
+    // With post-processing the camera draws its visible part into an image of its own, so the
+    // steps work on exactly what will be seen (a lens bends around the centre of its half).
+    CameraImages& images = cameraImages_[&camera];
+    images.lastFrame = frame_index_;
+    if (!images.source || images.source->width() != visible.width || images.source->height() != visible.height) {
+        images.source = RenderTexture::Create(visible.width, visible.height);
+        images.destination = RenderTexture::Create(visible.width, visible.height);
+    }
+    RenderTarget& source = TargetFor(*images.source);
+    if (camera.clearFlags == CameraClearFlags::Depth || camera.clearFlags == CameraClearFlags::Nothing) {
+        // What lies below shows through a camera that keeps the colour.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, output.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, source.framebuffer());
+        glBlitFramebuffer(visible.x, visible.y, visible.x + visible.width, visible.y + visible.height, 0, 0,
+                          visible.width, visible.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    source.Bind();
+    glViewport(full.x - visible.x, full.y - visible.y, full.width, full.height);
+    DrawCameraContents(camera, matrices, sky);
+    images.source->written = true;
+
+    camera.RunPostProcessing(*images.source, *images.destination);
+
+    output.Bind();
+    glViewport(visible.x, visible.y, visible.width, visible.height);
+    CopyImage(TargetFor(*images.destination).colorTexture());
+}
+
+void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matrices, bool drawSky) {
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::SolidColor: {
+            Color c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    if (drawSky) skyPass_.Draw(matrices, sky);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    meshPass_.DrawOpaque(draws_, matrices, camera.cullingMask, lighting_);
+    meshPass_.DrawTransparent(draws_, matrices, camera.cullingMask, lighting_);
+    glDisable(GL_CULL_FACE);
+    effectPass_.Draw(draws_, matrices, camera.cullingMask);
+    uiPass_->DrawWorldCanvases(matrices.viewProjection, camera.cullingMask);
+}
+
+RenderTarget& GlRenderer::TargetFor(const RenderTexture& texture) {
+    TargetEntry& entry = targets_[&texture];
+    entry.lastFrame = frame_index_;
+    const bool fresh = !entry.target;
+    if (fresh) entry.target = std::make_unique<RenderTarget>();
+    const bool resized = entry.target->width() != texture.width() || entry.target->height() != texture.height();
+    entry.target->Ensure(texture.width(), texture.height());
+    if ((fresh || resized) && !texture.pixels().empty()) {
+        // A render texture filled on the CPU starts its GPU life with those pixels.
+        glBindTexture(GL_TEXTURE_2D, entry.target->colorTexture());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        texture.pixels().data());
+    }
+    return *entry.target;
+}
+
+void GlRenderer::CopyImage(GLuint texture, const ShaderProgram* through) {
+    const ShaderProgram& program = through ? *through : blit_;
+    program.Use();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Blit(const RenderTexture& source, RenderTexture& destination, const Material* material) {
+    GLuint image = TargetFor(source).colorTexture();
+    RenderTarget& out = TargetFor(destination);
+    out.Bind();
+    ShaderProgram* program = nullptr;
+    if (material && IsLensMaterial(*material)) {
+        program = &lens_;
+        lens_.Use();
+        glUniform1f(lens_.Uniform("uK"), material->GetFloat("_k"));
+        glUniform1f(lens_.Uniform("uKcube"), material->GetFloat("_kcube"));
+        glUniform1f(lens_.Uniform("uAspect"), static_cast<float>(out.width()) / std::max(1, out.height()));
+    }
+    CopyImage(image, program);
+    destination.written = true;
+}
+
+Image GlRenderer::ReadFrame() {
+    Image image;
+    image.width = frame_.width();
+    image.height = frame_.height();
+    if (image.width <= 0 || image.height <= 0) return image;
+    std::vector<std::uint8_t> bottomUp(static_cast<size_t>(image.width) * image.height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    image.rgba.resize(bottomUp.size());
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(&bottomUp[(image.height - 1 - y) * row], row, &image.rgba[y * row]);
+    return image;
+}
+
+// Images of cameras and render textures not used for a while belong to things that are gone.
+void GlRenderer::Sweep() {
+    const long cutoff = frame_index_ - 120;
+    std::erase_if(cameraImages_, [&](const auto& e) { return e.second.lastFrame < cutoff; });
+    std::erase_if(targets_, [&](const auto& e) { return e.second.lastFrame < cutoff; });
+    cache_.Sweep();
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,93 @@
+// The OpenGL renderer: every camera by depth into the frame image (with its viewport, clear
+// mode, post-processing), then the screen-space UI, then the frame shown on the window.
+// Needs a current OpenGL 3.3 core context for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/gl/EffectPass.h"
+#include "platform/render/gl/GpuCache.h"
+#include "platform/render/gl/MeshPass.h"
+#include "platform/render/gl/RenderTarget.h"
+#include "platform/render/gl/SceneDraws.h"
+#include "platform/render/gl/SkyPass.h"
+
+namespace platform {
+class Camera;
+class RenderTexture;
+}
+
+namespace platform::gl {
+
+class UiPass;
+
+/// A picture read back from the GPU: RGBA, rows top to bottom.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    /// Pixel (x, y) from the top-left corner, as 0xRRGGBB.
+    std::uint32_t Rgb(int x, int y) const;
+};
+
+struct FrameStats {
+    int cameras = 0;
+    int drawCalls = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Draws the frame at the drawable's size in pixels and copies it to the window's framebuffer.
+    void RenderFrame(int width, int height);
+    /// The last drawn frame.
+    Image ReadFrame();
+    const FrameStats& stats() const { return stats_; }
+
+    SkyPalette sky;
+    /// Fog toward the horizon colour, per world unit (0 none).
+    float fogDensity = 0.006f;
+    /// A font file for UI text (DejaVu Sans unless a setting names another).
+    void SetFontPath(const std::string& path);
+
+private:
+    struct CameraImages {
+        std::shared_ptr<RenderTexture> source, destination;
+        long lastFrame = 0;
+    };
+    struct TargetEntry {
+        std::unique_ptr<RenderTarget> target;
+        long lastFrame = 0;
+    };
+
+    void RenderCamera(Camera& camera, const RenderTarget& output);
+    void DrawCameraContents(Camera& camera, const CameraMatrices& matrices, bool drawSky);
+    bool HasPostProcessing(const Camera& camera) const;
+    RenderTarget& TargetFor(const RenderTexture& texture);
+    void Blit(const RenderTexture& source, RenderTexture& destination, const Material* material);
+    void CopyImage(GLuint texture, const ShaderProgram* through = nullptr);
+    void Sweep();
+
+    GpuCache cache_;
+    SkyPass skyPass_;
+    MeshPass meshPass_;
+    EffectPass effectPass_;
+    std::unique_ptr<UiPass> uiPass_;
+    ShaderProgram blit_, lens_;
+    GLuint emptyVao_ = 0;
+    RenderTarget frame_;
+    SceneDraws draws_;
+    Lighting lighting_;
+    std::unordered_map<const Camera*, CameraImages> cameraImages_;
+    std::unordered_map<const RenderTexture*, TargetEntry> targets_;
+    FrameStats stats_;
+    long frame_index_ = 0;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,57 @@
+// GPU copies of the engine's meshes and textures, made on first use and refreshed when the
+// asset's version changes. Entries are keyed by the asset and die with it (weak handles), so a
+// new asset at a freed address is never mistaken for the old one.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+namespace platform {
+class Mesh;
+class Texture;
+}
+
+namespace platform::gl {
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+class GpuCache {
+public:
+    GpuCache() = default;
+    ~GpuCache();
+    GpuCache(const GpuCache&) = delete;
+    GpuCache& operator=(const GpuCache&) = delete;
+
+    const GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
+    /// A 1 × 1 white texture for untextured draws.
+    GLuint WhiteTexture();
+    /// Frees the GPU copies of assets that no longer exist.
+    void Sweep();
+    /// Render textures live in framebuffers: this finds the colour image of one (0 when none yet).
+    std::function<GLuint(const Texture&)> renderTextureImage;
+
+private:
+    struct MeshEntry {
+        std::weak_ptr<const Mesh> asset;
+        std::uint64_t version = 0;
+        GpuMesh gpu;
+    };
+    struct TextureEntry {
+        std::weak_ptr<const Texture> asset;
+        std::uint64_t version = 0;
+        GLuint id = 0;
+    };
+    std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    std::unordered_map<const Texture*, TextureEntry> textures_;
+    GLuint white_ = 0;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,192 @@
+#include "platform/render/gl/Shaders.h"
+
+namespace platform::gl::shaders {
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uMainTexST;   // scale in xy, offset in zw
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec4 uTint;        // rgb, a = strength
+uniform vec3 uLightDir;    // toward the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform float uUnlit;
+uniform float uRim;        // strength of the edge glow
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uMainTex, vUv);
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, uLightDir), 0.0);
+    vec3 halfway = normalize(uLightDir + toEye);
+    float specular = pow(max(dot(n, halfway), 0.0), 32.0) * 0.35;
+    vec3 lit = base.rgb * (uAmbient + diffuse * uLightColor) + specular * uLightColor;
+    vec3 rgb = mix(lit, base.rgb, uUnlit) + uEmission;
+    rgb += uRim * pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * (base.rgb + uEmission);
+    rgb = mix(rgb, uTint.rgb, clamp(uTint.a, 0.0, 1.0));
+    float fog = 1.0 - exp(-uFogDensity * length(uCameraPos - vWorld));
+    rgb = mix(rgb, uFogColor, clamp(fog, 0.0, 1.0));
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the viewport.
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGlow;
+uniform vec3 uGround;
+out vec4 fragColor;
+float hash(vec3 p) {
+    p = fract(p * vec3(443.897, 441.423, 437.195));
+    p += dot(p, p.yzx + 19.19);
+    return fract((p.x + p.y) * p.z);
+}
+void main() {
+    vec4 farPoint = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 nearPoint = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float h = dir.y;
+    vec3 rgb = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
+    rgb += uGlow * exp(-abs(h) * 18.0);
+    // Stars: one candidate per cell of a grid over directions, only above the horizon.
+    vec3 cell = floor(dir * 160.0);
+    float star = hash(cell);
+    if (star > 0.992 && h > 0.02) {
+        vec3 centre = (cell + 0.5 + 0.3 * (vec3(hash(cell + 1.0), hash(cell + 2.0), hash(cell + 3.0)) - 0.5)) / 160.0;
+        float d = length(dir - normalize(centre)) * 160.0;
+        float glow = max(0.0, 1.0 - d * 2.2) * (star - 0.992) / 0.008;
+        rgb += vec3(0.85, 0.9, 1.0) * glow * smoothstep(0.02, 0.25, h);
+    }
+    fragColor = vec4(rgb, 1.0);
+}
+)";
+
+const char* const kEffectVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec4 uMainTexST;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kEffectFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * uColor * texture(uMainTex, vUv);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+const char* const kBlitVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBlitFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uSource, vUv);
+}
+)";
+
+// Barrel distortion around the image centre: r' = r (1 + k r^2 + kcube r^3), with r measured
+// in the circle that fits the image, so the bend is the same along both axes.
+const char* const kLensFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform float uK;
+uniform float uKcube;
+uniform float uAspect;     // width / height of the image
+out vec4 fragColor;
+void main() {
+    vec2 c = vUv - 0.5;
+    vec2 scaled = vec2(c.x * uAspect, c.y) / max(uAspect, 1.0);
+    float r2 = dot(scaled, scaled);
+    float f = 1.0 + r2 * (uK + uKcube * sqrt(r2));
+    // Divided by the factor at the fitted circle's edge, so that edge stays where it is.
+    vec2 uv = c * f / (1.0 + 0.25 * (uK + uKcube * 0.5)) + 0.5;
+    if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) fragColor = vec4(0.0, 0.0, 0.0, 1.0);
+    else fragColor = texture(uSource, uv);
+}
+)";
+
+}  // namespace platform::gl::shaders

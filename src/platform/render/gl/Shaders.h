@@ -1,0 +1,24 @@
+// The GLSL sources of the renderer's programs (GLSL 3.30 core; the version line is added).
+#pragma once
+
+namespace platform::gl::shaders {
+
+/// Meshes: one directional light plus ambient, colour, emission, a texture with offset and
+/// scale, "_TintColor" blended by its alpha, distance fog toward the horizon colour.
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+/// The procedural sky: a gradient from the horizon to the zenith, a glow band and stars.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+/// Lines and particles: world-space vertices with colour and texture coordinates.
+extern const char* const kEffectVertex;
+extern const char* const kEffectFragment;
+/// UI: vertices with colour and texture coordinates through one matrix (screen or world).
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+/// Full-screen copies: plain, and the radial lens distortion with "_k" and "_kcube".
+extern const char* const kBlitVertex;
+extern const char* const kBlitFragment;
+extern const char* const kLensFragment;
+
+}  // namespace platform::gl::shaders

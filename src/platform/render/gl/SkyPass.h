@@ -1,0 +1,29 @@
+// The procedural sky box: a night gradient with a glowing horizon and stars.
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/render/gl/GlMath.h"
+#include "platform/render/gl/ShaderProgram.h"
+
+namespace platform::gl {
+
+struct SkyPalette {
+    Color zenith = Color::Hex(0x03040c);
+    Color horizon = Color::Hex(0x1b1446);
+    Color glow = Color::Hex(0x2a7fa8);
+    Color ground = Color::Hex(0x07060f);
+};
+
+class SkyPass {
+public:
+    SkyPass();
+    ~SkyPass();
+    /// Fills the bound viewport with the sky as the camera sees it (depth untouched).
+    void Draw(const CameraMatrices& camera, const SkyPalette& palette);
+
+private:
+    ShaderProgram program_;
+    GLuint vao_ = 0;
+};
+
+}  // namespace platform::gl
