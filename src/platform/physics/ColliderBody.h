@@ -1,0 +1,41 @@
+// A collider's side in the Bullet world. Internal to physics; the only header that names Bullet
+// types besides the .cpp files.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/physics/WorldShape.h"
+
+namespace platform {
+class Collider;
+}
+
+namespace platform::detail {
+
+struct ColliderBody {
+    Collider* owner = nullptr;
+    btCollisionObject object;
+    std::unique_ptr<btConvexShape> shape;
+    WorldShape placed;               // what Bullet holds now
+    Vector3 sweepFromCenter;         // where the path of the coming step begins
+    Quaternion sweepFromRotation;
+    std::uint64_t serial = 0;        // new on each entry into the world; 0 while out of it
+    int slot = -1;
+
+    bool inWorld() const { return serial != 0; }
+};
+
+inline ColliderBody& BodyOf(const btCollisionObject& object) {
+    return *static_cast<ColliderBody*>(object.getUserPointer());
+}
+
+inline btTransform ToBullet(Vector3 position, Quaternion rotation) {
+    return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), btVector3(position.x, position.y, position.z));
+}
+
+inline Vector3 FromBullet(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+
+}  // namespace platform::detail
