@@ -1,13 +1,18 @@
 #include "platform/app/Engine.h"
 
 #include "platform/app/MainLoop.h"
+#include "platform/audio/Mixer.h"
 #include "platform/device/Application.h"
+#include "platform/input/InputFeed.h"
 #include "platform/math/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 #include "platform/routine/Scheduler.h"
 #include "platform/scene/World.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
 
 namespace platform::Engine {
 
@@ -16,11 +21,19 @@ void Init() {
     if (installed) return;
     installed = true;
     // Systems join the loop here, once each.
+    // Input first: every later hook and step sees this frame's input; the UI routes it at once.
+    MainLoop::AddPollHook(InputFeed::BeginFrame);
+    MainLoop::AddPollHook(EventSystem::ProcessFrame);
     MainLoop::AddPollHook(AdNetwork::Poll);
 }
 
 void ResetForTests() {
     SceneLoop::Reset();
+    InputFeed::Reset();
+    EventSystem::ResetForTests();
+    Audio::ResetForTests();
+    Graphics::ResetForTests();
+    Rendering::ResetForTests();
     Scheduler::Reset();
     MainLoop::ResetForTests();
     Time::Reset();

@@ -3,12 +3,15 @@
 #include "platform/app/Engine.h"
 #include "platform/app/MainLoop.h"
 #include "platform/device/Application.h"
+#include "platform/render/Camera.h"
 
 namespace platform {
 
 HeadlessApp::HeadlessApp(double frameSeconds) : frameSeconds_(frameSeconds) { Engine::Init(); }
 
 double HeadlessApp::BeginFrame() { return frameSeconds_; }
+
+void HeadlessApp::Render() { Rendering::RenderHeadless(); }
 
 void HeadlessApp::RunFrame() {
     MainLoop::RunFrame(*this);

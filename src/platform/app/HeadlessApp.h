@@ -24,6 +24,8 @@ public:
     long framesRun() const { return framesRun_; }
 
     double BeginFrame() override;
+    /// Every camera makes its (blank) image and runs its post-processing, as on the desktop.
+    void Render() override;
 
 private:
     double frameSeconds_;

@@ -26,6 +26,8 @@ int BeginTouch(Vector2 position);
 void MoveTouch(int fingerId, Vector2 position);
 void EndTouch(int fingerId);
 void CancelTouch(int fingerId);
+/// Whether the device has a touch screen (Input::touchSupported); off until set.
+void SetTouchSupported(bool supported);
 
 /// A joystick axis value in -1..1 (clamped): "Axis1".."Axis20", or "Horizontal"/"Vertical".
 void SetAxis(std::string_view name, float value);

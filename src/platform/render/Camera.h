@@ -73,12 +73,17 @@ public:
     /// Images this camera produced (post-processing runs included) since it was created.
     long imagesRendered() const { return imagesRendered_; }
 
+    ~Camera() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    friend void RenderCameraHeadless(Camera& camera);
+    RenderTexture& Scratch(int index, const RenderTexture& like);
+
     long imagesRendered_ = 0;
     std::shared_ptr<RenderTexture> scratch_[2];
+    std::shared_ptr<RenderTexture> image_, screen_;  // headless: the drawn image and the screen it lands on
 };
 
 namespace Rendering {

@@ -21,7 +21,7 @@ struct BlitRecord {
 /// Copies source into destination, through the material's shader when one is given
 /// (headless: the pixels are copied as they are, resized to the destination).
 void Blit(const RenderTexture& source, RenderTexture& destination, const std::shared_ptr<Material>& material = nullptr);
-/// Every Blit since the last reset, oldest first (headless and desktop alike).
+/// The Blits since the last reset, oldest first (the most recent 512 at least; headless and desktop alike).
 const std::vector<BlitRecord>& blitLog();
 /// Set by the GL backend; null means the headless pixel copy.
 void SetBlitter(std::function<void(const RenderTexture&, RenderTexture&, const Material*)> blitter);

@@ -1,5 +1,6 @@
-// Triangle meshes: positions, unit normals, texture coordinates and counter-clockwise triangles
-// (seen from outside). The procedural primitives are built once and shared.
+// Triangle meshes: positions, unit normals, texture coordinates and triangles. A triangle (a, b, c)
+// faces where Cross(b - a, c - a) points (outwards on the solids). The procedural primitives are
+// built once and shared.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,8 @@ namespace platform {
 
 enum class PrimitiveType { Cube, Sphere, Cylinder, Capsule, Cone, Torus, Quad, Plane };
 
-struct Bounds {
+/// An axis-aligned box in the mesh's own space.
+struct MeshBounds {
     Vector3 center;
     Vector3 extents;  // half the size
     Vector3 min() const { return center - extents; }
@@ -30,7 +32,7 @@ public:
 
     int vertexCount() const { return static_cast<int>(vertices.size()); }
     int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
-    Bounds bounds() const;
+    MeshBounds bounds() const;
     /// Grows on every RecalculateNormals or MarkChanged, so a backend knows when to upload again.
     std::uint64_t version() const { return version_; }
     void MarkChanged() { ++version_; }

@@ -35,6 +35,11 @@ public:
     Canvas* rootCanvas();
     /// The camera that sees it for pointer events; nullptr for overlays.
     Camera* eventCamera() const;
+    /// Where a screen point (pixels) falls on the canvas, in canvas units from its lower-left
+    /// corner; false when it misses (a world-space canvas seen edge-on, from behind, or without a camera).
+    bool ScreenToCanvasPoint(Vector2 screen, Vector2& canvasPoint) const;
+    /// A canvas point in the world (world space; screen-space canvases give x, y in pixels and z 0).
+    Vector3 CanvasToWorldPoint(Vector2 canvasPoint) const;
 
     /// Drawn graphics of this canvas's tree, back to front (hierarchy order; nested canvases
     /// are included where they sit).

@@ -31,9 +31,6 @@ class EventSystem : public Component {
 public:
     static inline Ref<EventSystem> current;
 
-    /// Pixels a pointer must move before a press no longer counts as a click (touch drift).
-    int pixelDragThreshold = 10;
-
     /// Every raycast-target graphic under the screen point, topmost first.
     static std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
     /// The pointer (mouse -1 or a finger id) is over a raycast-target graphic.

@@ -1,4 +1,4 @@
-// A single-line text entry. A click focuses it; while focused it takes the typed text of each
+// A single-line text entry. A press on it focuses it; while focused it takes the typed text of each
 // frame (Input::inputString): characters are appended up to characterLimit (0: no limit; counted
 // in characters, not bytes), backspace removes the last character, return ends the edit.
 // A press anywhere else takes the focus away.
@@ -45,7 +45,6 @@ private:
 
     std::string text_;
     bool focused_ = false;
-    long focusFrame_ = -1;  // typing of the frame that focused it is not taken
 };
 
 }  // namespace platform

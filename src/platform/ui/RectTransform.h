@@ -34,6 +34,8 @@ public:
     Rect screenRect() const;
     /// The root canvas this belongs to, or nullptr.
     Canvas* canvas() const;
+    /// The unscaled size of the parent's rectangle (the canvas size at the top).
+    Vector2 parentSize() const;
 
     /// Lower-left and upper-right corners relative to the anchors.
     Vector2 offsetMin() const;

@@ -1,0 +1,110 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/device/Application.h"
+#include "platform/scene/Find.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform {
+namespace {
+
+void CollectGraphics(const GameObject& go, std::vector<Graphic*>& out) {
+    if (!go.activeInHierarchy()) return;
+    for (Graphic* g : go.GetComponents<Graphic>())
+        if (g->enabled()) out.push_back(g);
+    const Transform& t = go.transform();
+    for (int i = 0; i < t.childCount(); ++i) CollectGraphics(t.GetChild(i)->gameObject(), out);
+}
+
+}  // namespace
+
+void Canvas::Awake() { RectTransform::Of(gameObject()); }
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    if (root != this) return root->scaleFactor();
+    if (renderMode == RenderMode::WorldSpace) return 1.0f;
+    const auto* scaler = GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return 1.0f;
+    const float k = scaler->computedScaleFactor();
+    return k > 0 ? k : 1.0f;
+}
+
+Vector2 Canvas::size() const {
+    if (renderMode == RenderMode::WorldSpace) {
+        const auto* rt = GetComponent<RectTransform>();
+        return rt ? rt->sizeDelta : Vector2{};
+    }
+    const float k = scaleFactor();
+    return {Screen::width / k, Screen::height / k};
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform().parent(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+Camera* Canvas::eventCamera() const {
+    if (renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    return worldCamera ? worldCamera.get() : Camera::main();
+}
+
+bool Canvas::ScreenToCanvasPoint(Vector2 screen, Vector2& canvasPoint) const {
+    if (renderMode != RenderMode::WorldSpace) {
+        canvasPoint = screen / scaleFactor();
+        return true;
+    }
+    const Camera* cam = eventCamera();
+    if (!cam) return false;
+    const Ray ray = cam->ScreenPointToRay(screen);
+    const Vector3 normal = transform().forward();
+    const float facing = Vector3::Dot(ray.direction, normal);
+    if (std::fabs(facing) < 1e-6f) return false;
+    const float distance = Vector3::Dot(transform().position() - ray.origin, normal) / facing;
+    if (distance < 0) return false;
+    const Vector3 local = transform().InverseTransformPoint(ray.GetPoint(distance));
+    canvasPoint = RectTransform::Of(gameObject()).ToCanvas({local.x, local.y});
+    return true;
+}
+
+Vector3 Canvas::CanvasToWorldPoint(Vector2 canvasPoint) const {
+    if (renderMode != RenderMode::WorldSpace) {
+        const Vector2 p = canvasPoint * scaleFactor();
+        return {p.x, p.y, 0};
+    }
+    const Vector2 local = RectTransform::Of(gameObject()).FromCanvas(canvasPoint);
+    return transform().TransformPoint({local.x, local.y, 0});
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
+    std::vector<Graphic*> out;
+    if (isActiveAndEnabled()) CollectGraphics(gameObject(), out);
+    return out;
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        const bool aOver = a->renderMode == RenderMode::ScreenSpaceOverlay;
+        const bool bOver = b->renderMode == RenderMode::ScreenSpaceOverlay;
+        if (aOver != bOver) return bOver;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return roots;
+}
+
+}  // namespace platform
