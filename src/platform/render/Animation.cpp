@@ -6,6 +6,12 @@
 #include "platform/time/Time.h"
 
 namespace platform {
+namespace {
+
+// Fifty steps of 0.02 s must finish a one-second clip, float sums notwithstanding.
+constexpr float kEndTolerance = 1e-5f;
+
+}  // namespace
 
 Vector3 AnimationCurve3::Evaluate(float time) const {
     if (keys.empty()) return {};
@@ -71,8 +77,12 @@ void Animation::LateUpdate() {
         case WrapMode::PingPong: Sample(*c, Mathf::PingPong(time_, length)); break;
         case WrapMode::ClampForever: Sample(*c, std::min(time_, length)); break;
         case WrapMode::Once:
-            Sample(*c, std::min(time_, length));
-            if (time_ >= length) playing_ = nullptr;
+            if (time_ >= length - kEndTolerance) {
+                Sample(*c, length);
+                playing_ = nullptr;
+            } else {
+                Sample(*c, time_);
+            }
             break;
     }
 }

@@ -7,6 +7,12 @@
 #include "platform/time/Time.h"
 
 namespace platform {
+namespace {
+
+// Fifty steps of 0.02 s must finish a one-second state, float sums notwithstanding.
+constexpr float kEndTolerance = 1e-5f;
+
+}  // namespace
 
 const AnimatorState* AnimatorController::FindState(const std::string& stateName) const {
     for (const AnimatorState& s : states)
@@ -70,7 +76,7 @@ void Animator::LateUpdate() {
     if (!state) return;
     const float dt = (updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) * speed;
     normalizedTime_ += state->length > 0 ? dt / state->length : 1.0f;
-    if (!state->loop && normalizedTime_ >= 1.0f) {
+    if (!state->loop && normalizedTime_ >= 1.0f - kEndTolerance) {
         normalizedTime_ = 1.0f;
         ApplyPose();
         if (const AnimatorState* next = state->next.empty() ? nullptr : controller->FindState(state->next)) Enter(*next, 0);

@@ -1,7 +1,8 @@
 // Animator: a small state machine of tweens. The controller (shared, built with the template)
 // lists states, each with a length and tweens of position/rotation/scale/colour, and transitions
-// taken when a trigger is set. States advance after Update (in LateUpdate) on scaled time unless
-// updateMode says unscaled.
+// taken when a trigger is set. Activation enters the first state (a controller set later starts at
+// the next LateUpdate). States advance after Update (in LateUpdate) on scaled time unless
+// updateMode says unscaled; the frame a transition is taken shows the new state's first pose.
 #pragma once
 
 #include <memory>

@@ -28,8 +28,9 @@ void CopyPixels(const RenderTexture& source, RenderTexture& destination) {
     auto& out = destination.mutablePixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            int sx = std::min(source.width() - 1, x * source.width() / std::max(1, w));
-            int sy = std::min(source.height() - 1, y * source.height() / std::max(1, h));
+            // The source pixel under the centre of the destination pixel.
+            int sx = std::min(source.width() - 1, (2 * x + 1) * source.width() / (2 * w));
+            int sy = std::min(source.height() - 1, (2 * y + 1) * source.height() / (2 * h));
             if (sx < 0 || sy < 0) continue;
             std::copy_n(&source.pixels()[(static_cast<std::size_t>(sy) * source.width() + sx) * 4], 4,
                         &out[(static_cast<std::size_t>(y) * w + x) * 4]);

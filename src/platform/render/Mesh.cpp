@@ -22,8 +22,8 @@ public:
     // Corners given in either turning direction: the winding is set from the vertex normals.
     void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         const auto& v = mesh_.vertices;
-        if (v[a] == v[b] || v[b] == v[c] || v[a] == v[c]) return;  // collapsed at a pole or apex
         Vector3 face = Vector3::Cross(v[b] - v[a], v[c] - v[a]);
+        if (face.sqrMagnitude() < 1e-12f) return;  // collapsed at a pole or apex
         Vector3 n = mesh_.normals[a] + mesh_.normals[b] + mesh_.normals[c];
         if (Vector3::Dot(face, n) < 0) std::swap(b, c);
         mesh_.triangles.insert(mesh_.triangles.end(), {a, b, c});
@@ -84,11 +84,14 @@ Mesh RoundSolid(std::string name, int stacks, int slices, float radius, Offset r
     std::uint32_t first = 0;
     int rows = 0;
     for (int s = 0; s <= stacks; ++s) {
-        float lat = Mathf::PI * s / stacks;  // 0 at the top
+        const float lat = Mathf::PI * s / stacks;  // 0 at the top
+        // Exactly zero at the poles, so the pole's vertices coincide.
+        const float ring = (s == 0 || s == stacks) ? 0.0f : std::sin(lat);
+        const float height = s == 0 ? 1.0f : s == stacks ? -1.0f : std::cos(lat);
         for (int copy = 0; copy < rowOffset.copies(s); ++copy, ++rows)
             for (int i = 0; i <= slices; ++i) {
                 float lon = kTau * i / slices;
-                Vector3 n{std::sin(lat) * std::cos(lon), std::cos(lat), std::sin(lat) * std::sin(lon)};
+                Vector3 n{ring * std::cos(lon), height, ring * std::sin(lon)};
                 Vector3 p = n * radius + Vector3{0, rowOffset.lift(s, copy), 0};
                 auto v = b.Vertex(p, n, {static_cast<float>(i) / slices, 1.0f - static_cast<float>(s) / stacks});
                 if (s == 0 && copy == 0 && i == 0) first = v;

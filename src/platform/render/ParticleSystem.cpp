@@ -11,6 +11,7 @@ namespace {
 
 // Below this a looping cycle would never advance.
 constexpr float kShortestCycle = 0.01f;
+constexpr float kEndTolerance = 1e-5f;
 
 }  // namespace
 
@@ -90,11 +91,12 @@ void ParticleSystem::Simulate(float dt) {
         for (const ParticleBurst& b : bursts)
             if (b.time >= time_ && b.time < time_ + chunk) Emit(b.count);
         emitDebt_ += emissionRate * chunk;
-        const int due = static_cast<int>(emitDebt_);
+        const int due = static_cast<int>(emitDebt_ + kEndTolerance);
         emitDebt_ -= static_cast<float>(due);
         Emit(due);
         time_ += chunk;
         dt -= chunk;
+        if (cycle - time_ < kEndTolerance) time_ = cycle;  // float sums must still end the cycle
         if (loop && time_ >= cycle) time_ = 0;
     }
     // A finished one-shot effect counts as playing until its last particle dies.
