@@ -1,11 +1,14 @@
 // Whole headless frames of a busy scene: 500 active objects, each with an Update, one running
-// routine and a collider. Reports the time per frame and per object.
+// routine and a sphere collider (every other one a trigger), spread through the arena like
+// robots. Reports the time per frame and per object.
 #include <benchmark/benchmark.h>
 
 #include "platform/app/Engine.h"
 #include "platform/app/HeadlessApp.h"
 #include "platform/math/Random.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 
 using namespace platform;
 
@@ -15,11 +18,14 @@ namespace {
 class Drifter : public Component {
 public:
     float angle = 0;
+    float orbit = 20;
+    float height = 5;
+    float speed = 10;  // units per second along the orbit, as a robot flies
     float pulse = 0;
     void Start() override { StartRoutine(PulseCo()); }
     void Update() override {
-        angle += 30.0f * 0.0167f;
-        transform().SetLocalPosition({std::cos(angle) * 20.0f, 5.0f, std::sin(angle) * 20.0f});
+        angle += speed / orbit * Time::deltaTime;
+        transform().SetLocalPosition({std::cos(angle) * orbit, height, std::sin(angle) * orbit});
     }
 
 private:
@@ -34,7 +40,11 @@ private:
 void BuildScene(int count) {
     for (int i = 0; i < count; ++i) {
         GameObject* go = GameObject::Create("robot");
-        go->AddComponent<Drifter>()->angle = Random::Range(0.0f, 6.28f);
+        auto* drifter = go->AddComponent<Drifter>();
+        drifter->angle = Random::Range(0.0f, 6.28f);
+        drifter->orbit = Random::Range(10.0f, 150.0f);
+        drifter->height = Random::Range(-20.0f, 40.0f);
+        go->AddComponent<SphereCollider>()->isTrigger = i % 2 == 0;
     }
 }
 

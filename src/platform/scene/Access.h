@@ -16,6 +16,7 @@ struct detail_access {
         std::vector<Component*> destroyComponents;
         std::vector<GameObject*> constructed;
         int constructionDepth = 0;
+        bool anythingRemoved = false;  // FreeRemoved has work to do
     };
     static State& S();
 

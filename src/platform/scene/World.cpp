@@ -36,6 +36,7 @@ void detail_access::Attach(GameObject& go, std::unique_ptr<Component> c, std::ui
     Component* raw = c.get();
     raw->gameObject_ = &go;
     raw->hooks_ = hooks;
+    raw->destroying_ = go.destroying_;  // added to an object already on its way out: it never starts
     go.components_.push_back(std::move(c));
     if (hooks & detail::kUpdate) s.updates.push_back(raw);
     if (hooks & detail::kFixedUpdate) s.fixedUpdates.push_back(raw);
@@ -107,6 +108,7 @@ void detail_access::DestroyNow(GameObject& root) {
             c->MarkDead();
         }
         go->MarkDead();
+        S().anythingRemoved = true;
     }
     if (Transform* parent = root.transform_->parent_) std::erase(parent->children_, root.transform_);
     root.transform_->parent_ = nullptr;
@@ -124,6 +126,7 @@ void detail_access::DestroyNow(Component& c) {
     Scheduler::CancelInvokes(&c);
     c.removed_ = true;
     c.MarkDead();
+    S().anythingRemoved = true;
 }
 
 void detail_access::ProcessDestroyQueue() {
@@ -139,6 +142,7 @@ void detail_access::ProcessDestroyQueue() {
 
 void detail_access::FreeRemoved() {
     State& s = S();
+    if (!std::exchange(s.anythingRemoved, false)) return;
     auto gone = [](Component* c) { return c->removed_; };
     for (auto* list : {&s.updates, &s.fixedUpdates, &s.lateUpdates, &s.pendingStart}) std::erase_if(*list, gone);
     for (auto& go : s.objects)
