@@ -1,0 +1,157 @@
+#include "content/Clips.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/math/Mathf.h"
+
+using platform::AudioClip;
+
+namespace zentara::Clips {
+namespace {
+
+constexpr int kRate = 22050;
+
+float Square(double phase) { return std::fmod(phase, 1.0) < 0.5 ? 1.0f : -1.0f; }
+float Triangle(double phase) { return static_cast<float>(4.0 * std::fabs(std::fmod(phase, 1.0) - 0.5) - 1.0); }
+
+// Small deterministic noise so the clips are the same on every run.
+struct Noise {
+    std::uint32_t state;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.0f;
+    }
+};
+
+Clip Make(const std::string& name, float seconds) {
+    return AudioClip::Create(name, static_cast<int>(seconds * kRate), 1, kRate);
+}
+
+// A crackling arc: noise chopped by a fast square, with a falling buzz under it.
+Clip MakeZap() {
+    Clip clip = Make("Zap", 0.35f);
+    Noise noise{7};
+    double phase = 0;
+    for (int i = 0; i < clip->samples(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        phase += (220.0 - 120.0 * t) / kRate;
+        const float gate = Square(t * 60.0) > 0 ? 1.0f : 0.3f;
+        const float fade = 1.0f - t / 0.35f;
+        clip->data[static_cast<std::size_t>(i)] = fade * (0.35f * noise.Next() * gate + 0.25f * Square(phase));
+    }
+    return clip;
+}
+
+// A boom: low rumble and noise with a quick attack and a long tail.
+Clip MakeExplosion() {
+    Clip clip = Make("Explosion", 1.2f);
+    Noise noise{11};
+    double phase = 0;
+    float low = 0;
+    for (int i = 0; i < clip->samples(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        phase += (70.0 - 30.0 * t) / kRate;
+        low += 0.08f * (noise.Next() - low);  // a one-pole low pass keeps the rumble dark
+        const float envelope = std::min(1.0f, t * 200.0f) * std::exp(-3.2f * t);
+        clip->data[static_cast<std::size_t>(i)] = envelope * (0.8f * low * 3.0f + 0.3f * std::sin(6.2831853f * static_cast<float>(phase)));
+    }
+    return clip;
+}
+
+// A hum of two detuned tones that loops without a click (whole periods).
+Clip MakeHum() {
+    Clip clip = Make("PortalHum", 2.0f);
+    for (int i = 0; i < clip->samples(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double wobble = 0.5 + 0.5 * std::sin(6.283185307 * 1.0 * t);
+        clip->data[static_cast<std::size_t>(i)] =
+            static_cast<float>(0.18 * std::sin(6.283185307 * 110.0 * t) + 0.12 * wobble * std::sin(6.283185307 * 165.0 * t));
+    }
+    return clip;
+}
+
+struct Voice {
+    float baseHz;
+    float (*wave)(double);
+    float volume;
+};
+
+// A loop of `bars` bars at `bpm`: a bass note per beat and an arpeggio of eighths over it.
+Clip MakeMusic(const std::string& name, float bpm, const std::vector<int>& roots, Voice bass, Voice lead) {
+    const float beat = 60.0f / bpm;
+    const int beats = static_cast<int>(roots.size()) * 4;
+    Clip clip = Make(name, beat * beats);
+    const int arpeggio[4] = {0, 3, 7, 10};
+    double bassPhase = 0, leadPhase = 0;
+    for (int i = 0; i < clip->samples(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const int beatIndex = std::min(beats - 1, static_cast<int>(t / beat));
+        const float inBeat = t - beatIndex * beat;
+        const int root = roots[static_cast<std::size_t>(beatIndex / 4)];
+        const int eighth = static_cast<int>(inBeat / (beat * 0.5f));
+        const int step = arpeggio[(beatIndex * 2 + eighth) % 4];
+        bassPhase += bass.baseHz * std::pow(2.0, root / 12.0) / kRate;
+        leadPhase += lead.baseHz * std::pow(2.0, (root + step) / 12.0) / kRate;
+        const float bassEnv = std::exp(-4.0f * inBeat);
+        const float leadEnv = std::exp(-9.0f * std::fmod(inBeat, beat * 0.5f));
+        clip->data[static_cast<std::size_t>(i)] =
+            bass.volume * bassEnv * bass.wave(bassPhase) + lead.volume * leadEnv * lead.wave(leadPhase);
+    }
+    return clip;
+}
+
+}  // namespace
+
+Clip Laser() {
+    static Clip clip = AudioClip::Sweep("Laser", 1800.0f, 300.0f, 0.18f, 0.35f, kRate);
+    return clip;
+}
+
+Clip Zap() {
+    static Clip clip = MakeZap();
+    return clip;
+}
+
+Clip Explosion() {
+    static Clip clip = MakeExplosion();
+    return clip;
+}
+
+Clip Spark() {
+    static Clip clip = AudioClip::Noise("Spark", 0.12f, 0.3f, 3, kRate);
+    return clip;
+}
+
+Clip PortalTransition() {
+    static Clip clip = AudioClip::Sweep("PortalTransition", 120.0f, 900.0f, 0.9f, 0.4f, kRate);
+    return clip;
+}
+
+Clip PortalHum() {
+    static Clip clip = MakeHum();
+    return clip;
+}
+
+Clip Click() {
+    static Clip clip = AudioClip::Tone("Click", 1200.0f, 0.05f, 0.4f, kRate);
+    return clip;
+}
+
+const std::vector<Clip>& GameMusic() {
+    static const std::vector<Clip> clips{
+        MakeMusic("Arena Pulse", 128, {0, 0, 3, -2}, {55.0f, Square, 0.18f}, {220.0f, Triangle, 0.16f}),
+        MakeMusic("Portal Storm", 140, {0, 5, 3, 7}, {55.0f, Triangle, 0.25f}, {330.0f, Square, 0.08f}),
+    };
+    return clips;
+}
+
+const std::vector<Clip>& MenuMusic() {
+    static const std::vector<Clip> clips{
+        MakeMusic("Neon Lobby", 96, {0, 5, -4, -2}, {55.0f, Triangle, 0.22f}, {440.0f, Triangle, 0.10f}),
+    };
+    return clips;
+}
+
+}  // namespace zentara::Clips

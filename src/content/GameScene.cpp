@@ -1,0 +1,220 @@
+// Scene 2: the arena game. The player stands at the origin on a small platform and looks along
+// +z into the arena, where portals open 110-140 units away; the terrace lies behind (-z).
+#include <cstdio>
+
+#include "content/Clips.h"
+#include "content/GameHud.h"
+#include "content/Looks.h"
+#include "content/MeshKit.h"
+#include "content/RobotKinds.h"
+#include "content/Scenes.h"
+#include "content/Templates.h"
+#include "content/TerracePlaceholder.h"
+#include "gameplay/AudioManager.h"
+#include "gameplay/CareerRoboSpawn.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameOver.h"
+#include "gameplay/ObjectsPooler.h"
+#include "gameplay/PlayerHealth.h"
+#if __has_include("gameplay/Shooter.h")
+#include "gameplay/Shooter.h"
+#define ZENTARA_HAVE_SHOOTER 1
+#endif
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture.h"
+#include "xr/CamDrag.h"
+#include "xr/FixedTouchField.h"
+#include "xr/GyroControl.h"
+
+using namespace platform;
+
+namespace zentara::Scenes {
+namespace {
+
+using P = PrimitiveType;
+
+MeshRenderer* Prop(const std::string& name, Transform* parent, std::vector<MeshPart> parts,
+                   std::shared_ptr<Material> material, Vector3 position) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform().SetLocalPosition(position);
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    renderer->mesh = CombineParts(name, parts);
+    renderer->SetMaterial(std::move(material));
+    return renderer;
+}
+
+void BuildWorld() {
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->transform().SetLocalEulerAngles({50, -30, 0});
+    sun->color = Color::Hex(0xB3E5FC);
+    Light::ambientLight = Color{0.18f, 0.2f, 0.3f, 1};
+
+    auto floorLook = Looks::Lit(Color::Hex(0x1A1F3A), Color::Hex(0x0D47A1) * 0.25f, 0);
+    floorLook->SetMainTexture(Texture2D::Checker(64, 64, 4, Color::white(), Color{0.5f, 0.55f, 0.7f, 1}));
+    floorLook->SetTextureScale("_MainTex", {30, 30});
+    Prop("Floor", nullptr, {{P::Plane, {}, {}, {80, 1, 80}}}, floorLook, {0, -40, 60});
+    Prop("Platform", nullptr, {{P::Cylinder, {}, {}, {12, 1, 12}}, {P::Torus, {0, 1, 0}, {}, {13, 4, 13}}},
+         Looks::Lit(Color::Hex(0x263238), Color::Hex(0x18FFFF) * 0.3f), {0, -4, 0});
+    // Pylons around the arena give the eye something to turn against.
+    for (int i = 0; i < 6; ++i) {
+        const float x = -250.0f + 100.0f * i;
+        Prop("Pylon" + std::to_string(i), nullptr, {{P::Cylinder, {}, {}, {6, 60, 6}}, {P::Sphere, {0, 62, 0}, {}, {10, 10, 10}}},
+             Looks::Lit(Color::Hex(0x1B1B2F), Color::Hex(0xD500F9) * 0.6f), {x, -40, 280});
+    }
+}
+
+// The terrace lies behind the player; its spawner arrives with the terrace enemies.
+Component* BuildTerrace() {
+    MeshRenderer* deck = Prop("Terrace", nullptr, {{P::Cube, {}, {}, {200, 4, 120}}},
+                              Looks::Lit(Color::Hex(0x37474F), Color::black(), 0.1f), {0, -20, -120});
+    return deck->gameObject().AddComponent<TerracePlaceholder>();
+}
+
+struct PlayerRig {
+    Transform* parent;
+    Transform* player;
+    CamDrag* camDrag;
+    Quorin::XR::GyroControl* gyroControl;
+};
+
+#ifdef ZENTARA_HAVE_SHOOTER
+void BuildGun(GameObject& camera, Shooter& shooter) {
+    MeshRenderer* gun = Prop("Gun", &camera.transform(),
+                             {{P::Cube, {}, {}, {0.25f, 0.25f, 1.2f}}, {P::Cylinder, {0, 0, 0.8f}, {90, 0, 0}, {0.12f, 0.3f, 0.12f}}},
+                             Looks::Lit(Color::Hex(0x455A64), Color::Hex(0x18FFFF) * 0.4f), {0.45f, -0.4f, 0.9f});
+    GameObject* end = GameObject::Create("GunEnd", &gun->transform());
+    end->transform().SetLocalPosition({0, 0, 1.1f});
+    shooter.gunEnd = &end->transform();
+
+    auto* flash = end->AddComponent<ParticleSystem>();
+    flash->playOnAwake = false;
+    flash->loop = false;
+    flash->duration = 0.05f;
+    flash->emissionRate = 0;
+    flash->bursts = {{0, 6}};
+    flash->startLifetime = 0.06f;
+    flash->startSpeed = 3;
+    flash->startSize = 0.25f;
+    flash->startColor = Color::Hex(0xFFEA00);
+    shooter.muzzleFlash = flash;
+
+    auto* laser = gun->gameObject().AddComponent<AudioSource>();
+    laser->clip = Clips::Laser();
+    laser->playOnAwake = false;
+    laser->volume = 0.5f;
+    shooter.laserSound = laser;
+}
+#endif
+
+PlayerRig BuildPlayer(Image& healthBar, FixedTouchField& touchField) {
+    GameObject* parent = GameObject::Create("PlayerParent");
+    GameObject* player = GameObject::Create("Player", &parent->transform());
+    player->tag = "Player";
+    player->AddComponent<SphereCollider>()->radius = 2;
+    player->AddComponent<PlayerHealth>()->healthBar = &healthBar;
+
+    GameObject* camera = GameObject::Create("Camera", &player->transform());
+    camera->tag = "MainCamera";
+    camera->transform().SetLocalPosition({0, 1.6f, 0});
+    auto* cam = camera->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    cam->farClipPlane = 1500;
+    camera->AddComponent<AudioListener>();
+    auto* drag = camera->AddComponent<CamDrag>();
+    drag->touchField = &touchField;
+    auto* gyro = camera->AddComponent<Quorin::XR::GyroControl>();
+    gyro->head = camera;
+
+#ifdef ZENTARA_HAVE_SHOOTER
+    auto* shooter = player->AddComponent<Shooter>();
+    shooter->cam = &camera->transform();
+    shooter->firerate = 0.2f;
+    BuildGun(*camera, *shooter);
+#endif
+    return {&parent->transform(), &player->transform(), drag, gyro};
+}
+
+CareerRoboSpawn* BuildCareerSpawner(Text& objectives) {
+    GameObject* go = GameObject::Create("CareerRoboSpawn");
+    auto* spawner = go->AddComponent<CareerRoboSpawn>();
+    spawner->SetEnabled(false);  // the controller switches it on for arena games
+    spawner->objectivesTexts = &objectives;
+    spawner->maxRobos = 7;
+    const Vector3 points[] = {{-70, 20, 110}, {0, 35, 130}, {70, 20, 110}, {-40, 55, 140}, {40, 55, 140}, {0, 5, 120}};
+    int i = 0;
+    for (Vector3 p : points) {
+        GameObject* point = GameObject::Create("PortalPoint" + std::to_string(i++), &go->transform());
+        point->transform().SetPosition(p);
+        spawner->portalPoints.push_back(&point->transform());
+    }
+    return spawner;
+}
+
+// Sizes cover the busiest arena moments (several waves' bullets and explosions at once); every
+// entry may still grow, so a request never comes back empty.
+void BuildPool() {
+    auto* pool = GameObject::Create("ObjectsPooler")->AddComponent<ObjectsPooler>();
+    pool->pooledObjectTemplates = {
+        {Templates::ShooterBulletArena(), 12, true},
+        {Templates::HitParticles(), 8, true},
+        {Templates::SmallExplosionEffect(), 6, true},
+        {Templates::Portal(), 3, true},
+    };
+    const auto& kinds = RobotKinds();
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        pool->pooledObjectTemplates.push_back({Templates::Robot(kinds[k], static_cast<int>(k)), k == 0 ? 8 : 2, true});
+}
+
+void BuildMusic() {
+    GameObject* go = GameObject::Create("AudioManager");
+    auto* music = go->AddComponent<AudioSource>();
+    music->loop = true;
+    music->volume = 0.35f;
+    music->playOnAwake = false;
+    auto* sfx = go->AddComponent<AudioSource>();
+    sfx->playOnAwake = false;
+    auto* manager = go->AddComponent<AudioManager>();
+    manager->audioSource = music;
+    manager->sfx = sfx;
+    manager->gameClips = Clips::GameMusic();
+    manager->menuClips = Clips::MenuMusic();
+    manager->sfxClips = {Clips::Click()};
+}
+
+void BuildController(const PlayerRig& rig, CareerRoboSpawn& spawner, Component& terrace, GameHud& hud, GameOver& gameOver) {
+    auto* controller = gameOver.gameObject().AddComponent<GameController>();
+    controller->gyroControl = rig.gyroControl;
+    controller->camDrag = rig.camDrag;
+    controller->tutorial = hud.tutorial;
+    controller->playerParent = rig.parent;
+    controller->player = rig.player;
+    controller->careerRoboSpawn = &spawner;
+    controller->terraceSpawner = &terrace;
+    controller->scoreText = hud.scoreText;
+    controller->timeText = hud.timeText;
+    for (GameObject* go : hud.nonMultiObjs) controller->nonMultiObjs.push_back(go);
+    for (GameObject* go : hud.multiObjs) controller->multiObjs.push_back(go);
+}
+
+}  // namespace
+
+void BuildGame() {
+    BuildPersistentManagers();
+    BuildWorld();
+    Component* terrace = BuildTerrace();
+    // GameOver first: the controller's object carries both, and the HUD fills the panels in.
+    auto* gameOver = GameObject::Create("GameController")->AddComponent<GameOver>();
+    GameHud hud = BuildGameHud(*gameOver);
+    PlayerRig rig = BuildPlayer(*hud.healthBar, *hud.touchField);
+    CareerRoboSpawn* spawner = BuildCareerSpawner(*hud.objectivesText);
+    BuildPool();
+    BuildMusic();
+    BuildController(rig, *spawner, *terrace, hud, *gameOver);
+}
+
+}  // namespace zentara::Scenes

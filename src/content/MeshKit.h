@@ -1,0 +1,23 @@
+// Building the game's models from the engine's procedural primitives: parts placed, turned and
+// scaled, merged into one mesh so that a model is drawn (and hidden) by a single renderer.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Mesh.h"
+
+namespace zentara {
+
+struct MeshPart {
+    platform::PrimitiveType type;
+    platform::Vector3 position{};
+    platform::Vector3 eulerAngles{};
+    platform::Vector3 scale{1, 1, 1};
+};
+
+/// One mesh holding every part in the model's own space (normals turned with the parts).
+std::shared_ptr<platform::Mesh> CombineParts(std::string name, const std::vector<MeshPart>& parts);
+
+}  // namespace zentara

@@ -1,0 +1,28 @@
+#include "ads/AdManager.h"
+#include "ads/GoogleAd.h"
+#include "ads/VideoAds.h"
+#include "analytics/AnalyticsSaveManager.h"
+#include "analytics/CustomAnalytics.h"
+#include "content/Scenes.h"
+#include "persistence/SaveManager.h"
+#include "persistence/XRSaveManager.h"
+#include "ui/BackButton.h"
+
+using namespace platform;
+
+namespace zentara::Scenes {
+
+// In this order: the stores load their records on creation, before anyone reads them.
+void BuildPersistentManagers() {
+    GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    GameObject::Create("XRSaveManager")->AddComponent<Quorin::XR::SaveManager>();
+    GameObject::Create("AnalyticsSaveManager")->AddComponent<Quorin::Analytics::SaveManager>();
+    GameObject::Create("CustomAnalytics")->AddComponent<CustomAnalytics>();
+    GameObject* ads = GameObject::Create("AdManager");
+    auto* manager = ads->AddComponent<AdManager>();
+    manager->videoAdsScript = ads->AddComponent<VideoAds>();
+    manager->googleAdScript = ads->AddComponent<GoogleAd>();
+    GameObject::Create("BackButton")->AddComponent<BackButton>();
+}
+
+}  // namespace zentara::Scenes

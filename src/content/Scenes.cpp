@@ -1,0 +1,12 @@
+#include "content/Scenes.h"
+
+#include "platform/scene/SceneManager.h"
+
+namespace zentara::Scenes {
+
+void RegisterAll() {
+    platform::SceneManager::Register(kMainMenu, kMainMenuName, BuildMainMenu);
+    platform::SceneManager::Register(kGame, kGameName, BuildGame);
+}
+
+}  // namespace zentara::Scenes

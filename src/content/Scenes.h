@@ -1,0 +1,20 @@
+// The game's scenes by build index, and the objects every scene carries.
+#pragma once
+
+namespace zentara::Scenes {
+
+inline constexpr int kMainMenu = 1;
+inline constexpr int kGame = 2;
+inline constexpr const char* kMainMenuName = "1_MainMenu";
+inline constexpr const char* kGameName = "2_Game";
+
+/// Registers every scene of this build with the scene manager (safe to call again).
+void RegisterAll();
+
+/// The managers that live for the whole run: save stores, analytics, ads, the back key. Every
+/// scene builds them; their singleton rule keeps the first and destroys later copies.
+void BuildPersistentManagers();
+void BuildMainMenu();
+void BuildGame();
+
+}  // namespace zentara::Scenes

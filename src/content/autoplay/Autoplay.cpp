@@ -1,0 +1,130 @@
+#include "content/autoplay/Autoplay.h"
+
+#include <cmath>
+
+#include "enemies/RoboHealth.h"
+#include "gameplay/GameController.h"
+#include "gameplay/ObjectsPooler.h"
+#include "platform/device/Application.h"
+#include "platform/input/InputFeed.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Transform.h"
+#include "xr/CamDrag.h"
+#include "xr/GyroControl.h"
+
+using namespace platform;
+
+namespace zentara {
+namespace {
+
+// Where the portals open: the player looks there while waiting for robots.
+constexpr Vector3 kArenaCentre{0, 30, 125};
+
+Autoplay::Aim AimOf(Vector3 localDirection) {
+    const Vector3 d = localDirection.normalized();
+    return {std::atan2(d.x, d.z) * Mathf::Rad2Deg, std::asin(Mathf::Clamp(d.y, -1.0f, 1.0f)) * Mathf::Rad2Deg};
+}
+
+Transform* Eye() {
+    GameController* controller = GameController::instance.get();
+    if (!controller || !controller->camDrag) return nullptr;
+    return &controller->camDrag->transform();
+}
+
+bool HeadTracked() {
+    GameController* controller = GameController::instance.get();
+    return controller && controller->gyroControl && controller->gyroControl->isActiveAndEnabled();
+}
+
+}  // namespace
+
+void Autoplay::RefreshRobots() {
+    ObjectsPooler* pool = ObjectsPooler::instance.get();
+    if (!pool) {
+        robots_.clear();
+        poolSizeSeen_ = 0;
+        return;
+    }
+    if (pool->pooledObjectList.size() == poolSizeSeen_) return;
+    poolSizeSeen_ = pool->pooledObjectList.size();
+    robots_.clear();
+    for (auto& copy : pool->pooledObjectList) {
+        if (!copy) continue;
+        if (auto* health = copy->GetComponent<RoboHealth>()) robots_.push_back({health, copy->GetComponent<Collider>()});
+    }
+}
+
+// A warped-out robot has its collider off: it cannot be seen or hit.
+const Autoplay::Robot* Autoplay::NearestVisible(const Transform& eye) const {
+    const Robot* best = nullptr;
+    float bestDistance = 0;
+    for (const Robot& robot : robots_) {
+        RoboHealth* health = robot.health.get();
+        if (!health || !health->gameObject().activeInHierarchy()) continue;
+        if (!robot.collider || !robot.collider->enabled()) continue;
+        const float d = Vector3::Distance(eye.position(), health->transform().position());
+        if (!best || d < bestDistance) best = &robot, bestDistance = d;
+    }
+    return best;
+}
+
+// The view's wanted heading, in the frame of the eye's parent (the frame the controls turn in).
+Autoplay::Aim Autoplay::Wanted(const Transform& eye) const {
+    const Robot* robot = NearestVisible(eye);
+    const Vector3 point = robot ? robot->health->transform().position() : kArenaCentre;
+    const Quaternion parent = eye.parent() ? eye.parent()->rotation() : Quaternion::identity();
+    return AimOf(Quaternion::Inverse(parent) * (point - eye.position()));
+}
+
+void Autoplay::BeforeFrame(float frameSeconds) {
+    RefreshRobots();
+    Transform* eye = Eye();
+    if (!eye) return;
+    const Aim now = AimOf(eye->localRotation() * Vector3::forward());
+    const Aim want = Wanted(*eye);
+    Aim step{Mathf::DeltaAngle(now.yaw, want.yaw), want.pitch - now.pitch};
+    const float length = std::sqrt(step.yaw * step.yaw + step.pitch * step.pitch);
+    const float limit = maxTurnRate * frameSeconds;
+    if (length > limit) step = {step.yaw * limit / length, step.pitch * limit / length};
+    if (HeadTracked()) Turn(*eye, step);
+    else Drag(*eye, step);
+}
+
+// Head-tracked views: the head turns; the game reads the orientation from the head tracker.
+void Autoplay::Turn(const Transform& /*eye*/, Aim step) {
+    if (!headFed_) {
+        head_ = Quaternion::identity();
+        InputFeed::SetHeadOrientation(head_);  // where tracking begins
+        headFed_ = true;
+    }
+    const Aim now = AimOf(head_ * Vector3::forward());
+    head_ = Quaternion::Euler(-(now.pitch + step.pitch), now.yaw + step.yaw, 0);
+    InputFeed::SetHeadOrientation(head_);
+}
+
+// The normal view: a finger drags on the touch field; it lifts and grabs again near the edges.
+void Autoplay::Drag(const Transform& /*eye*/, Aim step) {
+    const Vector2 centre{Screen::width * 0.5f, Screen::height * 0.5f};
+    if (finger_ < 0) {
+        if (liftedLastFrame_) {
+            liftedLastFrame_ = false;
+            return;
+        }
+        fingerAt_ = centre;
+        finger_ = InputFeed::BeginTouch(fingerAt_);
+        return;  // the press itself moves nothing; the drag starts next frame
+    }
+    fingerAt_ += Vector2{step.yaw, step.pitch} / dragDegreesPerPixel;
+    const float margin = 40;
+    if (fingerAt_.x < margin || fingerAt_.y < margin || fingerAt_.x > Screen::width - margin ||
+        fingerAt_.y > Screen::height - margin) {
+        InputFeed::EndTouch(finger_);
+        finger_ = -1;
+        liftedLastFrame_ = true;
+        return;
+    }
+    InputFeed::MoveTouch(finger_, fingerAt_);
+}
+
+}  // namespace zentara
