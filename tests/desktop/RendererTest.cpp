@@ -91,22 +91,25 @@ TEST_F(RendererTest, LitMeshShowsItsColourBrightOnTheLightSide) {
     EXPECT_EQ(frame.Rgb(5, 5), 0x000000u);
 }
 
-TEST_F(RendererTest, CubeSeenFromOutsideShowsItsNearFaceInFront) {
-    // Back faces are culled: with a wrong winding the far face (blue) would show instead.
+TEST_F(RendererTest, OnlyTheFrontOfAOneSidedMeshIsDrawn) {
     MakeCamera("Main Camera", CameraClearFlags::SolidColor);
-    GameObject* cube = CreatePrimitive(PrimitiveType::Cube, "Cube");
-    cube->transform().SetPosition({0, 0, 4});
-    Material& m = cube->GetComponent<MeshRenderer>()->material();
-    m.shader = "Unlit/Color";
-    m.SetColor(Color::Hex(0x00ff00));
-    GameObject* behind = CreatePrimitive(PrimitiveType::Quad, "Wall");
-    behind->transform().SetPosition({0, 0, 4.4f});
-    behind->transform().SetLocalScale({0.5f, 0.5f, 1});
-    Material& wall = behind->GetComponent<MeshRenderer>()->material();
-    wall.shader = "Unlit/Color";
-    wall.SetColor(Color::Hex(0x0000ff));
+    GameObject* facing = CreatePrimitive(PrimitiveType::Quad, "Facing");  // its normal points back at the camera
+    facing->transform().SetPosition({-0.6f, 0, 3});
+    GameObject* away = CreatePrimitive(PrimitiveType::Quad, "Away");
+    away->transform().SetPosition({0.6f, 0, 3});
+    away->transform().SetEulerAngles({0, 180, 0});
+    GameObject* floor = CreatePrimitive(PrimitiveType::Plane, "Floor");  // seen from above
+    floor->transform().SetPosition({0, -2, 10});
+    for (GameObject* go : {facing, away, floor}) {
+        Material& m = go->GetComponent<MeshRenderer>()->material();
+        m.shader = "Unlit/Color";
+        m.SetColor(Color::Hex(0x00ff00));
+    }
     Frames(1);
-    EXPECT_EQ(app->ReadFrame().Rgb(160, 90), 0x00ff00u);
+    gl::Image frame = app->ReadFrame();
+    EXPECT_EQ(frame.Rgb(125, 90), 0x00ff00u);
+    EXPECT_EQ(frame.Rgb(195, 90), 0x000000u);
+    EXPECT_EQ(frame.Rgb(160, 170), 0x00ff00u);
 }
 
 TEST_F(RendererTest, TintColourBlendsByItsAlpha) {

@@ -52,7 +52,7 @@ public:
 
     SkyPalette sky;
     /// Fog toward the horizon colour, per world unit (0 none).
-    float fogDensity = 0.006f;
+    float fogDensity = 0.0025f;
     /// A font file for UI text (DejaVu Sans unless a setting names another).
     void SetFontPath(const std::string& path);
 

@@ -51,8 +51,9 @@ void MeshPass::DrawItem(const Item& item) {
     const MeshRenderer& r = *item.renderer;
     const MaterialStyle& s = item.style;
     glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.world));
-    // A mirrored object (negative scale) turns its triangles round.
-    glFrontFace(glm::determinant(glm::mat3(item.world)) < 0 ? GL_CW : GL_CCW);
+    // Meshes wind their triangles by the right-hand rule around the outward normal; in the
+    // engine's left-handed axes that is clockwise on screen. A mirrored object turns them round.
+    glFrontFace(glm::determinant(glm::mat3(item.world)) < 0 ? GL_CCW : GL_CW);
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
     glUniformMatrix3fv(lit_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(lit_.Uniform("uMainTexST"), s.scale.x, s.scale.y, s.offset.x, s.offset.y);
