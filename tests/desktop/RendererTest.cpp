@@ -109,7 +109,7 @@ TEST_F(RendererTest, OnlyTheFrontOfAOneSidedMeshIsDrawn) {
     gl::Image frame = app->ReadFrame();
     EXPECT_EQ(frame.Rgb(125, 90), 0x00ff00u);
     EXPECT_EQ(frame.Rgb(195, 90), 0x000000u);
-    EXPECT_EQ(frame.Rgb(160, 170), 0x00ff00u);
+    EXPECT_EQ(frame.Rgb(160, 125), 0x00ff00u);
 }
 
 TEST_F(RendererTest, TintColourBlendsByItsAlpha) {
@@ -132,7 +132,6 @@ TEST_F(RendererTest, MainTextureOffsetMovesThePicture) {
     MakeCamera("Main Camera", CameraClearFlags::SolidColor);
     GameObject* quad = CreatePrimitive(PrimitiveType::Quad, "Panel");
     quad->transform().SetPosition({0, 0, 1});
-    quad->transform().SetEulerAngles({0, 180, 0});
     quad->transform().SetLocalScale({3, 3, 1});
     Material& m = quad->GetComponent<MeshRenderer>()->material();
     m.shader = "Unlit/Texture";
