@@ -35,10 +35,16 @@ std::unique_ptr<btConvexShape> MakeShape(const WorldShape& s) {
 
 }  // namespace
 
+// The broadphase serves as a tree of boxes for queries only. Bullet's own pair finding would list
+// every overlapping pair of moving colliders each step, solid ones too, which nothing reports;
+// the step asks the tree around each trigger instead.
 struct CollisionWorld::Bullet {
+    Bullet() { broadphase.m_deferedcollide = true; }
+
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    btNullPairCache noPairs;
+    btDbvtBroadphase broadphase{&noPairs};
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 };
 

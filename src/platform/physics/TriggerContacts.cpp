@@ -55,6 +55,40 @@ struct OverlapProbe : btCollisionWorld::ContactResultCallback {
     }
 };
 
+bool Touching(CollisionWorld& world, ColliderBody& a, ColliderBody& b) {
+    using detail::ShapeKind;
+    if (a.placed.kind == ShapeKind::Sphere && b.placed.kind == ShapeKind::Sphere) {
+        const float reach = a.placed.radius + b.placed.radius;
+        return (a.placed.center - b.placed.center).sqrMagnitude() < reach * reach;
+    }
+    OverlapProbe probe;
+    world.bullet().contactPairTest(&a.object, &b.object, probe);
+    return probe.touching;
+}
+
+// The colliders whose boxes meet a trigger's box, tested exactly.
+class NeighbourProbe : public btBroadphaseAabbCallback {
+public:
+    NeighbourProbe(CollisionWorld& world, ColliderBody& trigger, std::vector<Contact>& out)
+        : world_(world), trigger_(trigger), out_(out) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        ColliderBody& other = BodyOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (&other == &trigger_ || (other.owner->isTrigger && other.serial < trigger_.serial)) return true;
+        if (other.owner->gameObject().destroying()) return true;
+        const btBroadphaseProxy& mine = *trigger_.object.getBroadphaseHandle();
+        // The tree holds padded boxes; the exact ones settle it before the shapes are asked.
+        if (!TestAabbAgainstAabb2(mine.m_aabbMin, mine.m_aabbMax, proxy->m_aabbMin, proxy->m_aabbMax)) return true;
+        if (Touching(world_, trigger_, other)) out_.push_back(MakeContact(trigger_, other));
+        return true;
+    }
+
+private:
+    CollisionWorld& world_;
+    ColliderBody& trigger_;
+    std::vector<Contact>& out_;
+};
+
 // Every reportable collider that the swept shape touches on its way.
 struct SweepProbe : btCollisionWorld::ConvexResultCallback {
     SweepProbe(const ColliderBody& self, std::vector<Contact>& out) : self_(self), out_(out) {}
@@ -92,7 +126,6 @@ public:
     void Step() {
         CollisionWorld& world = CollisionWorld::Get();
         world.SyncTransforms();
-        world.bullet().computeOverlappingPairs();
         current_.clear();
         CollectOverlaps(world);
         CollectSweeps(world);
@@ -111,19 +144,17 @@ public:
     }
 
 private:
+    // Only pairs with a trigger can report, so only the triggers look around them; of two
+    // triggers the one that entered the world first does the looking.
     void CollectOverlaps(CollisionWorld& world) {
-        btBroadphasePairArray& pairs = world.bullet().getPairCache()->getOverlappingPairArray();
-        for (int i = 0; i < pairs.size(); ++i) {
-            const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
-            const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
-            // The broadphase drops pairs that drifted apart lazily; their boxes tell at once.
-            if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) continue;
-            auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
-            auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
-            if (!Reportable(BodyOf(*a), BodyOf(*b))) continue;
-            OverlapProbe probe;
-            world.bullet().contactPairTest(a, b, probe);
-            if (probe.touching) current_.push_back(MakeContact(BodyOf(*a), BodyOf(*b)));
+        triggers_ = 0;
+        for (ColliderBody* body : world.slots()) {
+            if (!body || !body->owner->isTrigger) continue;
+            ++triggers_;
+            if (body->owner->gameObject().destroying()) continue;
+            const btBroadphaseProxy& proxy = *body->object.getBroadphaseHandle();
+            NeighbourProbe probe(world, *body, current_);
+            world.bullet().getBroadphase()->aabbTest(proxy.m_aabbMin, proxy.m_aabbMax, probe);
         }
     }
 
@@ -132,7 +163,9 @@ private:
             if (!body) continue;
             const detail::WorldShape& now = body->placed;
             const float travel = (now.center - body->sweepFromCenter).magnitude();
-            if (travel > detail::ThinnestHalfSize(now)) {
+            // A solid collider's path can only meet triggers; without any there is nothing to sweep.
+            const bool mayReport = body->owner->isTrigger || triggers_ > 0;
+            if (mayReport && travel > detail::ThinnestHalfSize(now)) {
                 SweepProbe probe(*body, current_);
                 world.bullet().convexSweepTest(body->shape.get(), detail::ToBullet(body->sweepFromCenter, body->sweepFromRotation),
                                                detail::ToBullet(now.center, now.rotation), probe);
@@ -157,6 +190,7 @@ private:
     }
 
     std::vector<Contact> previous_, current_, fresh_;
+    int triggers_ = 0;  // in the world at this step
 };
 
 }  // namespace
