@@ -3,6 +3,7 @@
 // main thread after a set real time, and records every request for tests and the simulator.
 //
 // Settings (table [ads.sdk]): videoFill / mobileFill — "always", "never" or a chance such as "30%";
+// videoPlacements — the placements that fill from start-up ("video,rewardedVideo");
 // videoResult — "finished", "skipped" or "failed"; mobileRewards — a closed rewarded ad paid out;
 // loadSeconds, showSeconds — real seconds until a load answers and until a shown ad closes;
 // seed — the network's own random draws (never the game's generator).

@@ -1,6 +1,7 @@
 #include "platform/services/VideoAdsSdk.h"
 
 #include <map>
+#include <sstream>
 
 #include "platform/services/AdNetwork.h"
 #include "platform/settings/Settings.h"
@@ -55,7 +56,11 @@ void Initialize(const std::string& gameId, bool testMode) {
     State& s = S();
     if (s.initialized) return;
     s.initialized = true;
+    // The placements set up for the game on the network start filling at once; others when asked.
     Fill(kDefaultPlacement);
+    std::stringstream configured(Settings::GetString("ads.sdk.videoPlacements", "video,rewardedVideo"));
+    for (std::string id; std::getline(configured, id, ',');)
+        if (!id.empty()) Fill(id);
     for (auto& [id, placement] : s.placements) Fill(id);
 }
 

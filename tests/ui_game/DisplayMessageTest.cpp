@@ -1,0 +1,64 @@
+// Toasts: shown for their time of real time; a newer one replaces the text, the earliest hides.
+#include <gtest/gtest.h>
+
+#include "platform/time/Time.h"
+#include "support/EngineFixture.h"
+#include "ui/DisplayMessage.h"
+
+using namespace platform;
+
+namespace {
+
+class DisplayMessageTest : public zentara::test::EngineTest {
+protected:
+    DisplayMessageTest() {
+        GameObject* go = Make("Info");
+        toast = go->AddComponent<DisplayMessage>();
+        toast->infoGo = Make("Panel", &go->transform());
+        toast->infoTxt = Make("Text", &toast->infoGo->transform())->AddComponent<Text>();
+        Frames(1);
+    }
+    bool Shown() const { return toast->infoGo->activeSelf(); }
+
+    DisplayMessage* toast;
+};
+
+TEST_F(DisplayMessageTest, ThePanelIsHiddenFromTheStart) { EXPECT_FALSE(Shown()); }
+
+TEST_F(DisplayMessageTest, AMessageShowsForThreeRealSecondsAlsoWhileThePauseLasts) {
+    Time::timeScale = 0;
+    DisplayMessage::instance->ShowMsg("No Ad Available, Check Internet Connection!");
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(toast->infoTxt->text, "No Ad Available, Check Internet Connection!");
+    RunSeconds(2.9);
+    EXPECT_TRUE(Shown());
+    RunSeconds(0.2);
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(DisplayMessageTest, ASecondMessageReplacesTheTextAndTheFirstOneHidesThePanel) {
+    toast->ShowMsg("first");
+    RunSeconds(2);
+    toast->ShowMsg("second");
+    EXPECT_EQ(toast->infoTxt->text, "second");
+    RunSeconds(0.9);
+    EXPECT_TRUE(Shown());
+    RunSeconds(0.2);
+    EXPECT_FALSE(Shown());
+    RunSeconds(3);
+    EXPECT_FALSE(Shown()) << "the second message does not bring it back";
+}
+
+TEST_F(DisplayMessageTest, AMessageOfItsOwnLengthZeroHidesOnTheNextFrame) {
+    toast->ShowMsg("blink", 0);
+    EXPECT_TRUE(Shown());
+    Frames(1);
+    EXPECT_FALSE(Shown());
+    toast->ShowMsg("longer", 5);
+    RunSeconds(4.9);
+    EXPECT_TRUE(Shown());
+    RunSeconds(0.2);
+    EXPECT_FALSE(Shown());
+}
+
+}  // namespace
