@@ -70,8 +70,9 @@ bool Canvas::ScreenToCanvasPoint(Vector2 screen, Vector2& canvasPoint) const {
     if (!cam) return false;
     const Ray ray = cam->ScreenPointToRay(screen);
     const Vector3 normal = transform().forward();
+    // Its front faces a camera looking along the canvas's forward axis; the back is not hit.
     const float facing = Vector3::Dot(ray.direction, normal);
-    if (std::fabs(facing) < 1e-6f) return false;
+    if (facing < 1e-6f) return false;
     const float distance = Vector3::Dot(transform().position() - ray.origin, normal) / facing;
     if (distance < 0) return false;
     const Vector3 local = transform().InverseTransformPoint(ray.GetPoint(distance));
