@@ -83,12 +83,29 @@ TEST_F(TouchTest, CanceledTouchesReportCanceledOnce) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
-TEST_F(TouchTest, TouchesDoNotPressTheMouseAndOutOfRangeReadsDefault) {
+TEST_F(TouchTest, AFingerDownHoldsMouseButtonZeroButNotTheMouseKey) {
+    const int a = InputFeed::BeginTouch({1, 1});
+    Frames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Mouse0));
+    EXPECT_EQ(Input::mousePosition(), Vector2::zero()) << "the pointer stays where the mouse is";
+    const int b = InputFeed::BeginTouch({2, 2});
+    InputFeed::EndTouch(a);
+    Frames(1);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonDown(0)) << "a second finger is no second press";
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    InputFeed::EndTouch(b);
+    Frames(1);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+
+    Input::simulateMouseWithTouches = false;
     InputFeed::BeginTouch({1, 1});
     Frames(1);
     EXPECT_FALSE(Input::GetMouseButton(0));
-    EXPECT_EQ(Input::GetTouch(3).fingerId, 0);
-    EXPECT_EQ(Input::touches().size(), 1u);
+    EXPECT_EQ(Input::GetTouch(3).fingerId, 0) << "out of range reads a default touch";
 }
 
 TEST_F(TouchTest, MovingAnUnknownFingerIsIgnored) {

@@ -95,12 +95,15 @@ bool Input::anyKey() { return S().held.any(); }
 bool Input::anyKeyDown() { return S().down.any(); }
 
 bool Input::GetMouseButton(int button) {
+    if (button == 0 && simulateMouseWithTouches && S().fingerDown) return true;
     return button >= 0 && button < kMouseButtonCount && GetKey(MouseButtonKey(button));
 }
 bool Input::GetMouseButtonDown(int button) {
+    if (button == 0 && simulateMouseWithTouches && S().fingerWentDown) return true;
     return button >= 0 && button < kMouseButtonCount && GetKeyDown(MouseButtonKey(button));
 }
 bool Input::GetMouseButtonUp(int button) {
+    if (button == 0 && simulateMouseWithTouches && S().fingerWentUp) return true;
     return button >= 0 && button < kMouseButtonCount && GetKeyUp(MouseButtonKey(button));
 }
 Vector2 Input::mousePosition() { return S().live.mouse; }

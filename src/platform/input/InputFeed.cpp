@@ -192,6 +192,12 @@ void BeginFrame() {
     s.up.reset();
     AgeTouches();
     ApplyPending();
+    const bool fingerDown = std::any_of(s.touches.begin(), s.touches.end(), [](const Touch& t) {
+        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    });
+    s.fingerWentDown = fingerDown && !s.fingerDown;
+    s.fingerWentUp = !fingerDown && s.fingerDown;
+    s.fingerDown = fingerDown;
     s.mouseDelta = s.fed.mouse - s.live.mouse;
     s.live = s.fed;
     if (s.live.headFed && !s.tracking) {
@@ -209,6 +215,7 @@ void BeginFrame() {
 void Reset() {
     S() = detail::InputState{};
     Input::gyro = Gyroscope{};
+    Input::simulateMouseWithTouches = true;
     SystemInfo::supportsGyroscope = false;
     SystemInfo::supportsAccelerometer = false;
 }

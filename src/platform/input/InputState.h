@@ -41,6 +41,7 @@ struct InputState {
     Vector2 mouseDelta;
     float pendingScroll = 0, scroll = 0;
     std::vector<Touch> touches;
+    bool fingerDown = false, fingerWentDown = false, fingerWentUp = false;  // any finger, for button 0
     std::string pendingText, text;
     float smoothHorizontal = 0, smoothVertical = 0;
     Quaternion headReference;

@@ -133,8 +133,9 @@ void EventSystem::Process() {
     mouse.data.pointerId = kMousePointerId;
     const Vector2 mouseAt = Input::mousePosition();
     Hover(mouse, mouseAt);
-    if (Input::GetMouseButtonDown(0)) Press(mouse, mouseAt);
-    if (Input::GetMouseButtonUp(0)) Release(mouse, mouseAt);
+    // The mouse alone: a finger is routed as itself, never a second time as the mouse.
+    if (Input::GetKeyDown(KeyCode::Mouse0)) Press(mouse, mouseAt);
+    if (Input::GetKeyUp(KeyCode::Mouse0)) Release(mouse, mouseAt);
     for (const Touch& t : Input::touches()) {
         PointerState& p = pointers_[t.fingerId];
         p.data.pointerId = t.fingerId;
