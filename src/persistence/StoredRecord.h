@@ -14,13 +14,13 @@
 void KeepCorruptRecord(std::string_view key, const std::string& stored, const std::string& why);
 
 /// The record under `key`, decoded by decode(text, why) -> std::optional<Record>; nothing
-/// when the key is missing or its text did not decode (then kept as above).
+/// when the key holds no text or its text did not decode (then kept as above).
 template <class Record, class Decode>
 std::optional<Record> ReadStoredRecord(std::string_view key, Decode decode) {
-    if (!platform::PlayerPrefs::HasKey(key)) return std::nullopt;
-    const std::string stored = platform::PlayerPrefs::GetString(key);
+    const std::optional<std::string> stored = platform::PlayerPrefs::TryGetString(key);
+    if (!stored) return std::nullopt;
     std::string why;
-    if (std::optional<Record> record = decode(stored, why)) return record;
-    KeepCorruptRecord(key, stored, why);
+    if (std::optional<Record> record = decode(*stored, why)) return record;
+    KeepCorruptRecord(key, *stored, why);
     return std::nullopt;
 }

@@ -3,15 +3,26 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace platform::Base64 {
 namespace {
 
-bool InAlphabet(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+// 1 for the 64 letters of the alphabet, 2 for the blanks that are skipped, 0 for the rest.
+constexpr std::array<unsigned char, 256> ClassTable() {
+    std::array<unsigned char, 256> table{};
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = 1;
+    for (int c = 'a'; c <= 'z'; ++c) table[c] = 1;
+    for (int c = '0'; c <= '9'; ++c) table[c] = 1;
+    table['+'] = table['/'] = 1;
+    table[' '] = table['\t'] = table['\r'] = table['\n'] = 2;
+    return table;
 }
+constexpr auto kClass = ClassTable();
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool InAlphabet(char c) { return kClass[static_cast<unsigned char>(c)] == 1; }
+bool IsBlank(char c) { return kClass[static_cast<unsigned char>(c)] == 2; }
 
 // Alphabet characters, then at most two '=' that complete the last group of four.
 bool WellFormed(std::string_view text) {
@@ -34,10 +45,13 @@ std::string Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> Decode(std::string_view text) {
-    std::string compact;
-    compact.reserve(text.size());
-    for (char c : text)
-        if (!IsBlank(c)) compact.push_back(c);
+    // Stored envelopes have no blanks; only a text that has some is copied without them.
+    std::string withoutBlanks;
+    std::string_view compact = text;
+    if (std::any_of(text.begin(), text.end(), IsBlank)) {
+        std::copy_if(text.begin(), text.end(), std::back_inserter(withoutBlanks), [](char c) { return !IsBlank(c); });
+        compact = withoutBlanks;
+    }
     if (!WellFormed(compact)) return std::nullopt;
     std::string out(compact.size() / 4 * 3, '\0');
     const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),

@@ -11,6 +11,15 @@ namespace platform {
 struct XmlRecordReader::Document {
     pugi::xml_document doc;
     pugi::xml_node root;
+    // The root's child elements by name, in document order, listed once instead of walked per field.
+    std::vector<std::pair<std::string_view, pugi::xml_node>> elements;
+
+    // The last child element of that name: a later duplicate overrides an earlier one.
+    pugi::xml_node Element(std::string_view name) const {
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+            if (it->first == name) return it->second;
+        return {};
+    }
 };
 
 namespace {
@@ -28,14 +37,6 @@ std::string TextOf(pugi::xml_node node) {
     for (pugi::xml_node child : node.children())
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
     return text;
-}
-
-// The last child element of that name: a later duplicate overrides an earlier one.
-pugi::xml_node Element(pugi::xml_node root, std::string_view name) {
-    pugi::xml_node found;
-    for (pugi::xml_node child : root.children())
-        if (child.type() == pugi::node_element && name == child.name()) found = child;
-    return found;
 }
 
 // Exactly one element at the top, and no stray text beside it.
@@ -99,6 +100,9 @@ XmlRecordReader::XmlRecordReader(std::string_view xml, std::string_view root) : 
         error_ = "not a document with one root element";
     } else if (root != doc_->root.name()) {
         error_ = "the root element is " + std::string(doc_->root.name()) + ", not " + std::string(root);
+    } else {
+        for (pugi::xml_node child = doc_->root.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element) doc_->elements.emplace_back(child.name(), child);
     }
 }
 
@@ -117,23 +121,23 @@ void XmlRecordReader::Read(std::string_view name, float& value) { ReadScalar(nam
 template <class T, class Parse>
 void XmlRecordReader::ReadScalar(std::string_view name, T& value, Parse parse, const char* what) {
     if (!error_.empty()) return;
-    pugi::xml_node node = Element(doc_->root, name);
+    pugi::xml_node node = doc_->Element(name);
     if (node && !parse(TextOf(node), value)) error_ = "the element " + std::string(name) + " does not hold " + what;
 }
 
 void XmlRecordReader::Read(std::string_view name, std::string& value) {
     if (!error_.empty()) return;
-    if (pugi::xml_node node = Element(doc_->root, name)) value = TextOf(node);
+    if (pugi::xml_node node = doc_->Element(name)) value = TextOf(node);
 }
 
 void XmlRecordReader::Read(std::string_view name, std::optional<std::string>& value) {
     if (!error_.empty()) return;
-    if (pugi::xml_node node = Element(doc_->root, name)) value = TextOf(node);
+    if (pugi::xml_node node = doc_->Element(name)) value = TextOf(node);
 }
 
 void XmlRecordReader::Read(std::string_view name, std::vector<bool>& values) {
     if (!error_.empty()) return;
-    pugi::xml_node node = Element(doc_->root, name);
+    pugi::xml_node node = doc_->Element(name);
     if (!node) return;
     std::vector<bool> read;
     for (pugi::xml_node child : node.children("boolean")) {

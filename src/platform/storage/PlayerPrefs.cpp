@@ -84,14 +84,19 @@ std::optional<std::string> PlayerPrefs::Open(const std::string& dir) {
     sqlite3_busy_timeout(s.db, 2000);
     // WAL with NORMAL sync: a commit survives the process being killed; only a power cut can
     // take back the last commits, and even then the file stays whole.
+    // 2 KB pages keep a record of a kilobyte or so on one page, so a write appends one small
+    // frame to the journal (the page size only takes effect on a new file).
     const char* setup =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+        "PRAGMA page_size=2048; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value);";
     if (sqlite3_exec(s.db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return Fail(what);
     if (sqlite3_prepare_v3(s.db, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.get,
                            nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(s.db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1,
-                           SQLITE_PREPARE_PERSISTENT, &s.put, nullptr) != SQLITE_OK ||
+        // An update in place touches only the row's page, not the key index.
+        sqlite3_prepare_v3(s.db,
+                           "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, SQLITE_PREPARE_PERSISTENT, &s.put, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(s.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.erase,
                            nullptr) != SQLITE_OK)
         return Fail(what);
@@ -119,18 +124,30 @@ bool PlayerPrefs::IsOpen() { return S().db != nullptr; }
 
 std::string PlayerPrefs::Path() { return S().path; }
 
-bool PlayerPrefs::HasKey(std::string_view key) {
-    bool found = false;
-    Lookup(key, [&](sqlite3_stmt*) { found = true; });
-    return found;
+bool PlayerPrefs::HasKey(std::string_view key) { return TypeOf(key) != EntryType::None; }
+
+PlayerPrefs::EntryType PlayerPrefs::TypeOf(std::string_view key) {
+    EntryType type = EntryType::None;
+    Lookup(key, [&](sqlite3_stmt* stmt) {
+        switch (sqlite3_column_type(stmt, 0)) {
+            case SQLITE_INTEGER: type = EntryType::Int; break;
+            case SQLITE_FLOAT: type = EntryType::Float; break;
+            default: type = EntryType::String; break;
+        }
+    });
+    return type;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    std::string value(defaultValue);
+    return TryGetString(key).value_or(std::string(defaultValue));
+}
+
+std::optional<std::string> PlayerPrefs::TryGetString(std::string_view key) {
+    std::optional<std::string> value;
     Lookup(key, [&](sqlite3_stmt* stmt) {
         if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        value.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        value.emplace(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
     });
     return value;
 }

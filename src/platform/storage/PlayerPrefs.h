@@ -14,6 +14,7 @@ namespace platform {
 class PlayerPrefs {
 public:
     static constexpr const char* FileName = "prefs.sqlite3";
+    enum class EntryType { None, String, Int, Float };
 
     /// Opens (creating when missing) `dir`/prefs.sqlite3, closing any store open before.
     /// Returns one error line on failure; the store is then closed.
@@ -28,8 +29,13 @@ public:
     static std::string Path();
 
     static bool HasKey(std::string_view key);
+    /// The type of the entry, None when the key is missing.
+    static EntryType TypeOf(std::string_view key);
     /// The entry, or `defaultValue` when the key is missing or holds another type.
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    /// The text entry of the key, or nothing when there is none (one look-up, where HasKey and
+    /// GetString would make two).
+    static std::optional<std::string> TryGetString(std::string_view key);
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     /// Writes replace any entry of the key, whatever its type. False (and one error line on

@@ -47,6 +47,13 @@ TEST_F(PlayerPrefsTest, MissingKeysAndOtherTypesGiveTheDefault) {
     EXPECT_EQ(PlayerPrefs::GetInt("f", 7), 7);
     EXPECT_EQ(PlayerPrefs::GetFloat("i", 2.5f), 2.5f);
     EXPECT_EQ(PlayerPrefs::GetFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(PlayerPrefs::TypeOf("s"), PlayerPrefs::EntryType::String);
+    EXPECT_EQ(PlayerPrefs::TypeOf("i"), PlayerPrefs::EntryType::Int);
+    EXPECT_EQ(PlayerPrefs::TypeOf("f"), PlayerPrefs::EntryType::Float);
+    EXPECT_EQ(PlayerPrefs::TypeOf("missing"), PlayerPrefs::EntryType::None);
+    EXPECT_EQ(PlayerPrefs::TryGetString("s"), std::optional<std::string>("text"));
+    EXPECT_FALSE(PlayerPrefs::TryGetString("i").has_value());
+    EXPECT_FALSE(PlayerPrefs::TryGetString("missing").has_value());
 }
 
 TEST_F(PlayerPrefsTest, WritesReplaceDeletesRemoveAndKeysAreListedSorted) {

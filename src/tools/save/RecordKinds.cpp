@@ -1,0 +1,50 @@
+#include "tools/save/RecordKinds.h"
+
+#include "analytics/AnalyticsSaveState.h"
+#include "persistence/AnalyticsSaveHelper.h"
+#include "persistence/SaveHelper.h"
+#include "persistence/XRSaveHelper.h"
+
+namespace {
+
+std::string CheckProgress(std::string_view xml) {
+    std::string why;
+    return SaveHelper::Deserialize(xml, &why) ? std::string() : why;
+}
+
+std::string CheckView(std::string_view xml) {
+    std::string why;
+    return Quorin::XR::SaveHelper::Deserialize(xml, &why) ? std::string() : why;
+}
+
+std::string CheckAnalytics(std::string_view xml) {
+    std::string why;
+    return Quorin::Analytics::SaveHelper::Deserialize<Quorin::Analytics::SaveState>(xml, &why) ? std::string() : why;
+}
+
+std::string EncryptAnalytics(std::string_view xml) { return Quorin::Analytics::SaveHelper::Encrypt(xml); }
+std::optional<std::string> DecryptAnalytics(std::string_view text, std::string* why) {
+    return Quorin::Analytics::SaveHelper::Decrypt(text, why);
+}
+
+const RecordKind kinds[] = {
+    {"system", true, CheckProgress, SaveHelper::Encrypt, SaveHelper::Decrypt},
+    {"analyticssystem", true, CheckAnalytics, EncryptAnalytics, DecryptAnalytics},
+    {"xr", false, CheckView, nullptr, nullptr},
+};
+
+}  // namespace
+
+const RecordKind* RecordKindOfKey(std::string_view key) {
+    constexpr std::string_view corrupt = ".corrupt";
+    if (key.ends_with(corrupt)) key.remove_suffix(corrupt.size());
+    for (const RecordKind& kind : kinds)
+        if (kind.key == key) return &kind;
+    return nullptr;
+}
+
+const RecordKind* RecordKindOfVariant(std::string_view variant) {
+    if (variant == "progress") return &kinds[0];
+    if (variant == "analytics") return &kinds[1];
+    return nullptr;
+}

@@ -1,0 +1,21 @@
+// The records the store holds and how each is encoded: "system" and "analyticssystem" in an
+// encrypted envelope, "xr" as plain XML. A key + ".corrupt" copy is read like its record.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct RecordKind {
+    std::string_view key;
+    bool encrypted;
+    /// Empty when `xml` reads as this record, else why not.
+    std::string (*check)(std::string_view xml);
+    std::string (*encrypt)(std::string_view xml);
+    std::optional<std::string> (*decrypt)(std::string_view text, std::string* why);
+};
+
+/// The record kind of a store key, or nothing for a key that holds no record.
+const RecordKind* RecordKindOfKey(std::string_view key);
+/// The encrypted kinds by variant name: "progress" or "analytics".
+const RecordKind* RecordKindOfVariant(std::string_view variant);
