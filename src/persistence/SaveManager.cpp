@@ -2,6 +2,7 @@
 
 #include "persistence/SaveHelper.h"
 #include "persistence/StoredRecord.h"
+#include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 
 void SaveManager::Save() { platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
@@ -42,4 +43,11 @@ void SaveManager::Start() {
     Load();
 }
 
-void SaveManager::Update() {}
+void SaveManager::Update() {
+    // A development key: one more career level. Phones without a keyboard never reach it.
+    if (platform::Input::GetKeyDown(platform::KeyCode::I)) {
+        state.playerLevel += 1;
+        Save();
+        Load();
+    }
+}

@@ -3,6 +3,7 @@
 #include "persistence/StoredRecord.h"
 #include "persistence/XRSaveHelper.h"
 #include "platform/device/Application.h"
+#include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 
 namespace Quorin::XR {
@@ -42,6 +43,9 @@ void SaveManager::Start() {
     platform::Application::targetFrameRate = 60;
 }
 
-void SaveManager::Update() {}
+void SaveManager::Update() {
+    // A development key: forget the stored view settings.
+    if (platform::Input::GetKeyDown(platform::KeyCode::D)) ResetSave();
+}
 
 }  // namespace Quorin::XR

@@ -8,6 +8,7 @@
 #include "persistence/XRSaveHelper.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/device/Application.h"
+#include "platform/input/InputFeed.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -99,6 +100,23 @@ TEST_F(SaveManagerTest, TheViewManagerKeepsTheScreenAwakeAtSixtyFramesBeforeItsF
     Frames(1);
     EXPECT_EQ(platform::Screen::sleepTimeout, platform::Screen::NeverSleep);
     EXPECT_EQ(platform::Application::targetFrameRate, 60);
+}
+
+TEST_F(SaveManagerTest, DevelopmentKeysRaiseTheLevelAndForgetTheViewSettings) {
+    MakeManagers();
+    Frames(1);
+    platform::InputFeed::TapKey(platform::KeyCode::I);
+    Frames(1);
+    EXPECT_EQ(SaveManager::instance->state.playerLevel, 2);
+    EXPECT_EQ(Stored().playerLevel, 2);
+    Frames(1);
+    EXPECT_EQ(Stored().playerLevel, 2) << "once per press";
+    EXPECT_TRUE(PlayerPrefs::HasKey("xr"));
+    platform::InputFeed::TapKey(platform::KeyCode::D);
+    Frames(1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("xr"));
+    EXPECT_TRUE(Quorin::XR::SaveManager::Instance->state.useGyro) << "the record in memory stays";
+    EXPECT_EQ(Stored().playerLevel, 2) << "D leaves the progress alone";
 }
 
 class SaveManagerScenes : public SaveManagerTest {
