@@ -21,6 +21,7 @@ protected:
         DesktopOptions o = DesktopTest::Options();
         o.width = 1280;
         o.height = 720;
+        o.fixedFrameSeconds = 1 / 60.0;  // the same game every run
         return o;
     }
     void SetUp() override {
@@ -54,11 +55,20 @@ protected:
     RoboHealth* RobotInView() {
         Camera* camera = Camera::main();
         if (!camera) return nullptr;
+        RoboHealth* nearest = nullptr;
+        float nearestDistance = 1e9f;
         for (RoboHealth* robot : FindObjectsOfType<RoboHealth>()) {
+            // A robot in the middle of a warp hides its body.
+            auto renderers = robot->gameObject().GetComponentsInChildren<MeshRenderer>();
+            bool shown = !renderers.empty();
+            for (MeshRenderer* m : renderers) shown = shown && m->isVisible();
             Vector3 p = camera->WorldToScreenPoint(robot->transform().position());
-            if (p.z > 1 && p.x > 20 && p.x < 1260 && p.y > 20 && p.y < 700) return robot;
+            if (shown && p.z > 1 && p.z < nearestDistance && p.x > 20 && p.x < 1260 && p.y > 20 && p.y < 700) {
+                nearest = robot;
+                nearestDistance = p.z;
+            }
         }
-        return nullptr;
+        return nearest;
     }
 
     std::filesystem::path dataDir;

@@ -168,7 +168,7 @@ double DesktopApp::BeginFrame() {
         }
     }
     input_->EndOfEvents(seconds);
-    return seconds;
+    return options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds : seconds;
 }
 
 void DesktopApp::Render() {

@@ -25,6 +25,9 @@ struct DesktopOptions {
     bool hidden = false;
     /// Sync to the display and hold frames to the frame-rate target (Application::targetFrameRate, 60 by default).
     bool capFrameRate = true;
+    /// Steps the game by this many seconds a frame instead of the real frame time (0: real time),
+    /// so automated runs play the same game every time.
+    double fixedFrameSeconds = 0;
     /// Without it the game runs silent.
     bool audio = true;
     std::string title = "VR AR Zentara";
