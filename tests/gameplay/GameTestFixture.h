@@ -18,11 +18,16 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameOver.h"
 #include "gameplay/ObjectsPooler.h"
+#include "enemies/RoboHealth.h"
+#include "gameplay/PlayerBullet.h"
 #include "gameplay/PlayerHealth.h"
+#include "gameplay/Shooter.h"
 #include "gameplay/Spawner.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/time/Time.h"
 #include "persistence/SaveManager.h"
 #include "platform/app/Engine.h"
@@ -56,6 +61,7 @@ struct GameScene {
     ObjectsPooler* pool = nullptr;
     FadeManager* fader = nullptr;
     DisplayMessage* toast = nullptr;
+    Shooter* shooter = nullptr;
     Quorin::XR::GyroControl* gyro = nullptr;
     CamDrag* drag = nullptr;
     platform::GameObject* tutorial = nullptr;
@@ -94,6 +100,8 @@ struct ArenaOptions {
     int portalPoints = 1;
     int robotsPerKind = 30;
     int portals = 4;
+    int bullets = 20;
+    bool bulletsGrow = true;
     platform::Quaternion portalRotation = platform::Quaternion::Euler(0, 180, 0);
 };
 
@@ -123,10 +131,27 @@ inline void AddArena(GameScene& scene, ArenaOptions options = {}) {
         spawner->roboSpawnAt = options.roboSpawnAt;
     }};
     scene.pool->pooledObjectTemplates.push_back({portal, options.portals, true});
+    ObjectTemplate bullet{"ShooterBulletArena", [](GameObject& root) {
+        root.SetLayer("Ignore Raycast");
+        auto* collider = root.AddComponent<SphereCollider>();
+        collider->radius = 0.2f;
+        collider->isTrigger = true;
+        root.AddComponent<PlayerBullet>()->speed = 200;
+    }};
+    scene.pool->pooledObjectTemplates.push_back({bullet, options.bullets, options.bulletsGrow});
+    for (const char* effect : {"HitParticles", "SmallExplosionEffect"}) {
+        ObjectTemplate fx{effect, [](GameObject& root) { root.AddComponent<ParticleSystem>()->loop = false; }};
+        scene.pool->pooledObjectTemplates.push_back({fx, 5, true});
+    }
     for (int k = 0; k < 7; ++k) {
         ObjectTemplate robot{RoboName(k), [k](GameObject& root) {
             root.tag = "Vortan";
+            root.SetLayer("Vortan");
             root.AddComponent<ArrivalNote>()->kind = k;
+            root.AddComponent<SphereCollider>()->radius = 1;
+            auto* health = root.AddComponent<RoboHealth>();
+            health->roboNumber = k;
+            health->maxHealth = 10;
         }};
         scene.pool->pooledObjectTemplates.push_back({robot, options.robotsPerKind, false});
     }
@@ -162,11 +187,8 @@ inline void Remove(const GameScene& scene, platform::GameObject& robot) {
     robot.SetActive(false);
 }
 
-/// What a robot's health does when it is destroyed: report its kind, then leave the game.
-inline void Kill(const GameScene& scene, platform::GameObject& robot) {
-    scene.career->RoboDestroyed(robot.GetComponent<ArrivalNote>()->kind);
-    robot.SetActive(false);
-}
+/// A hit that destroys the robot: its health reports the kill and takes it out of the game.
+inline void Kill(const GameScene&, platform::GameObject& robot) { robot.GetComponent<RoboHealth>()->OnHit(1e6f); }
 
 class GameTest : public EngineTest {
 protected:
@@ -257,6 +279,18 @@ inline void GameTest::BuildGameScene() {
     scene.player = &player->transform();
     GameObject* head = GameObject::Create("Head", &player->transform());
     scene.gyro = head->AddComponent<Quorin::XR::GyroControl>();
+    scene.shooter = player->AddComponent<Shooter>();
+    scene.shooter->autoShoot = false;  // the weapon tests switch it on; elsewhere robots live on
+    scene.shooter->cam = &head->transform();
+    GameObject* gun = GameObject::Create("GunEnd", &head->transform());
+    gun->transform().SetLocalPosition({0.3f, -0.3f, 0.5f});
+    scene.shooter->gunEnd = &gun->transform();
+    scene.shooter->laserSound = gun->AddComponent<AudioSource>();
+    scene.shooter->laserSound->playOnAwake = false;
+    scene.shooter->laserSound->clip = AudioClip::Sweep("laser", 1200, 300, 0.15f);
+    scene.shooter->muzzleFlash = gun->AddComponent<ParticleSystem>();
+    scene.shooter->muzzleFlash->playOnAwake = false;
+    scene.shooter->muzzleFlash->loop = false;
     scene.drag = head->AddComponent<CamDrag>();
     GameObject* field = GameObject::Create("TouchField", &canvas->transform());
     field->AddComponent<Image>();

@@ -26,7 +26,7 @@ protected:
     /// Opens one more portal by hand and runs it to its end; returns the kinds it sent.
     std::vector<int> OneOpening(GameScene& s) {
         const std::size_t before = Arrivals().size();
-        s.pool->InstantiatePooledObject("Portal", {0, 0, 150}, Quaternion::identity());
+        s.pool->InstantiatePooledObject("Portal", {0, 50, 150}, Quaternion::identity());
         RunSeconds(8);
         std::vector<int> kinds;
         for (std::size_t i = before; i < Arrivals().size(); ++i) kinds.push_back(Arrivals()[i].kind);
