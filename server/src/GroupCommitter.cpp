@@ -17,9 +17,29 @@ std::tuple<int, std::string_view, std::string_view> LockOrder(const Write& write
 
 }  // namespace
 
+struct GroupCommitter::Lane {
+    std::unique_ptr<StoreSession> session;
+    std::thread writer;
+    std::thread flusher;
+    // Groups committed but not yet flushed, handed from the writer to the flusher.
+    std::mutex mutex;
+    std::condition_variable committed;
+    std::vector<Job> unflushed;
+    bool writerDone = false;
+};
+
 GroupCommitter::GroupCommitter(std::vector<std::unique_ptr<StoreSession>> writers, size_t maxGroup)
-    : maxGroup_(std::max<size_t>(1, maxGroup)), sessions_(std::move(writers)) {
-    for (auto& session : sessions_) threads_.emplace_back([this, s = session.get()] { RunWriter(*s); });
+    : maxGroup_(std::max<size_t>(1, maxGroup)) {
+    for (auto& session : writers) {
+        auto lane = std::make_unique<Lane>();
+        lane->session = std::move(session);
+        lanes_.push_back(std::move(lane));
+    }
+    for (auto& lane : lanes_) {
+        Lane* l = lane.get();
+        l->writer = std::thread([this, l] { RunWriter(*l); });
+        if (l->session->NeedsFlush()) l->flusher = std::thread([this, l] { RunFlusher(*l); });
+    }
 }
 
 GroupCommitter::~GroupCommitter() {
@@ -28,13 +48,16 @@ GroupCommitter::~GroupCommitter() {
         stopping_ = true;
     }
     wake_.notify_all();
-    for (auto& thread : threads_) thread.join();
+    for (auto& lane : lanes_) {
+        lane->writer.join();
+        if (lane->flusher.joinable()) lane->flusher.join();
+    }
 }
 
 void GroupCommitter::Submit(Write write, Done done) {
     {
         std::lock_guard lock(mutex_);
-        if (!stopping_ && !sessions_.empty()) {
+        if (!stopping_ && !lanes_.empty()) {
             queue_.push_back(Job{std::move(write), std::move(done)});
             wake_.notify_one();
             return;
@@ -43,11 +66,37 @@ void GroupCommitter::Submit(Write write, Done done) {
     done(false);
 }
 
-void GroupCommitter::RunWriter(StoreSession& session) {
+void GroupCommitter::RunWriter(Lane& lane) {
     std::vector<Job> group;
     while (TakeGroup(group)) {
-        Commit(session, group);
+        Commit(*lane.session, group);
+        if (!lane.session->NeedsFlush()) {
+            for (Job& job : group) job.done(job.committed);
+        } else {
+            std::lock_guard lock(lane.mutex);
+            std::move(group.begin(), group.end(), std::back_inserter(lane.unflushed));
+            lane.committed.notify_one();
+        }
         group.clear();
+    }
+    std::lock_guard lock(lane.mutex);
+    lane.writerDone = true;
+    lane.committed.notify_one();
+}
+
+void GroupCommitter::RunFlusher(Lane& lane) {
+    std::vector<Job> flushing;
+    while (true) {
+        {
+            std::unique_lock lock(lane.mutex);
+            lane.committed.wait(lock, [&] { return lane.writerDone || !lane.unflushed.empty(); });
+            if (lane.unflushed.empty()) return;  // the writer has stopped and all is flushed
+            flushing.swap(lane.unflushed);
+        }
+        // One sync covers every group committed before it started.
+        bool durable = lane.session->Flush();
+        for (Job& job : flushing) job.done(job.committed && durable);
+        flushing.clear();
     }
 }
 
@@ -69,17 +118,14 @@ void GroupCommitter::Commit(StoreSession& session, std::vector<Job>& group) {
     std::stable_sort(writes.begin(), writes.end(),
                      [](const Write* a, const Write* b) { return LockOrder(*a) < LockOrder(*b); });
     if (session.ApplyAll(writes)) {
-        for (Job& job : group) job.done(true);
+        for (Job& job : group) job.committed = true;
         return;
     }
-    if (group.size() == 1) {
-        group.front().done(false);
-        return;
-    }
+    if (group.size() == 1) return;
     // One bad write must not sink the others: retry each alone.
     for (Job& job : group) {
         const Write* one[] = {&job.write};
-        job.done(session.ApplyAll(one));
+        job.committed = session.ApplyAll(one);
     }
 }
 

@@ -1,6 +1,8 @@
 // Group commit: writes of concurrent requests queue up while the previous group commits, and
-// each writer session commits whatever is queued as one transaction. A request is told its
-// result only after its own write is committed.
+// each writer session commits whatever is queued as one transaction. Where a backend's commit
+// returns before the disk has it, a flusher thread syncs once for every group committed so far
+// while the writer goes on with the next group. A request is told its result only once its
+// own write is committed and on disk.
 #pragma once
 
 #include "Store.h"
@@ -19,24 +21,28 @@ class GroupCommitter {
 public:
     using Done = std::function<void(bool committed)>;
 
-    /// Starts one writer thread per session; a group holds at most `maxGroup` writes.
+    /// Starts a writer thread per session (and a flusher where the session needs one); a group
+    /// holds at most `maxGroup` writes.
     GroupCommitter(std::vector<std::unique_ptr<StoreSession>> writers, size_t maxGroup = 256);
-    /// Commits everything still queued, then stops the writers.
+    /// Commits everything still queued, then stops.
     ~GroupCommitter();
     GroupCommitter(const GroupCommitter&) = delete;
     GroupCommitter& operator=(const GroupCommitter&) = delete;
 
-    /// Queues a write. `done` runs exactly once, on a writer thread, after the write was committed
-    /// (true) or failed (false); it must not block.
+    /// Queues a write. `done` runs exactly once, on a writer or flusher thread, after the write
+    /// was committed durably (true) or failed (false); it must not block.
     void Submit(Write write, Done done);
 
 private:
     struct Job {
         Write write;
         Done done;
+        bool committed = false;
     };
+    struct Lane;  // one writer session and its threads
 
-    void RunWriter(StoreSession& session);
+    void RunWriter(Lane& lane);
+    void RunFlusher(Lane& lane);
     bool TakeGroup(std::vector<Job>& group);
     static void Commit(StoreSession& session, std::vector<Job>& group);
 
@@ -45,8 +51,7 @@ private:
     std::condition_variable wake_;
     std::deque<Job> queue_;
     bool stopping_ = false;
-    std::vector<std::unique_ptr<StoreSession>> sessions_;
-    std::vector<std::thread> threads_;
+    std::vector<std::unique_ptr<Lane>> lanes_;
 };
 
 }  // namespace zentara::server

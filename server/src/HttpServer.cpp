@@ -125,10 +125,11 @@ bool HttpServer::OnRequest(MHD_Connection* connection, const char* url, const ch
         exchange->method = method;
         exchange->route = RouteFor(method, url);
         if (exchange->route == Route::NotFound) exchange->unknownPath = LogSafe(url);
-        if (!TakesForm(exchange->route))
-            return Respond(*exchange, std::get<Reply>(endpoints_.Handle(exchange->route, std::nullopt)));
-        if (AnnouncesTooLarge(connection)) return Respond(*exchange, TooLarge());
-        exchange->form = std::make_unique<FormDecoder>(connection);
+        if (TakesForm(exchange->route)) {
+            if (AnnouncesTooLarge(connection)) return Respond(*exchange, TooLarge());
+            exchange->form = std::make_unique<FormDecoder>(connection);
+        }
+        // Replying only once the request is read keeps the connection alive for the next one.
         return true;
     }
     if (exchange->suspended) {
@@ -140,10 +141,11 @@ bool HttpServer::OnRequest(MHD_Connection* connection, const char* url, const ch
         // libmicrohttpd cannot reply before the body is read: an oversized body without a length
         // is read and dropped up to a point, then the connection is closed.
         if (exchange->bodyBytes > kMaxDroppedBytes) return false;
-        if (exchange->bodyBytes <= kMaxBodyBytes) exchange->form->Feed(uploadData, *uploadSize);
+        if (exchange->form && exchange->bodyBytes <= kMaxBodyBytes) exchange->form->Feed(uploadData, *uploadSize);
         *uploadSize = 0;
         return true;
     }
+    if (!exchange->form) return Respond(*exchange, std::get<Reply>(endpoints_.Handle(exchange->route, std::nullopt)));
     if (exchange->bodyBytes > kMaxBodyBytes) return Respond(*exchange, TooLarge());
     return FinishBody(*exchange);
 }

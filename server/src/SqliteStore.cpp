@@ -2,7 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,7 +32,7 @@ const char* const kMigrations[] = {
         pick         INTEGER NOT NULL,  -- random key: opponents are drawn in this order
         first_seen_ms INTEGER NOT NULL,
         last_seen_ms  INTEGER NOT NULL
-    );
+    ) WITHOUT ROWID;  -- clustered by id: an update rewrites one page
     CREATE INDEX players_by_pick ON players (pick);
     CREATE TABLE analytics_events (
         id            INTEGER PRIMARY KEY,
@@ -42,7 +51,7 @@ const char* const kMigrations[] = {
         last_seen_ms  INTEGER NOT NULL,
         event_count   INTEGER NOT NULL,
         PRIMARY KEY (players_table, playerid)
-    );
+    ) WITHOUT ROWID;
     )sql",
 };
 
@@ -74,6 +83,19 @@ constexpr const char* kFindBefore = R"sql(
     SELECT playerid, profileid, username, score, matchtime, charupindex FROM players
     WHERE pick < ?1 AND last_seen_ms >= ?2 AND playerid <> ?3 ORDER BY pick LIMIT 1)sql";
 
+// Checkpoints copy the WAL into the database file on a thread of their own while writes go on:
+// a pass each time this many frames have been added...
+constexpr int kPassFrames = 4000;
+// ...and, once the WAL holds this many, a last pass with writes held back, after which the next
+// write starts the WAL over. That pause is the only one writers see, so it comes rarely.
+constexpr int kRestartFrames = 65536;
+// Before that last pass, passes repeat while each still found this many frames to copy: each is
+// shorter than the one before, as fewer frames arrived while it ran.
+constexpr int kCatchUpFrames = 64;
+constexpr int kMaxPasses = 12;
+// A writer that finds the WAL this long (a checkpointer that cannot keep up) checkpoints itself.
+constexpr int kWriterCheckpointPages = 262144;
+
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
@@ -104,13 +126,25 @@ void Exec(sqlite3* db, const char* sql) {
 
 // Durable commits (an acknowledged write survives a power cut); a wait, not an error, when
 // another process holds the write lock for a moment.
-DbHandle OpenConfigured(const std::string& path) {
+// `synchronous`: FULL syncs at every commit; NORMAL leaves that to the session's Flush() (and
+// still syncs around checkpoints, so the file stays whole whatever happens).
+DbHandle OpenConfigured(const std::string& path, const char* synchronous = "FULL") {
     DbHandle db = OpenDatabase(path);
+    // Only takes effect on a new file. Every page a commit touches goes to the WAL whole, and the
+    // writes are small rows at random places: small pages mean fewer bytes to sync per write.
+    Exec(db.get(), "PRAGMA page_size = 1024");
     Exec(db.get(), "PRAGMA journal_mode = WAL");
-    Exec(db.get(), "PRAGMA synchronous = FULL");
+    Exec(db.get(), (std::string("PRAGMA synchronous = ") + synchronous).c_str());
+    // The WAL stays in place when connections close, so a flush always finds the file it synced.
+    int persist = 1;
+    sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    // Checkpoints are the checkpointer's job, so a commit never waits for one.
+    Exec(db.get(), "PRAGMA wal_autocheckpoint = 0");
+    Exec(db.get(), "PRAGMA journal_size_limit = 134217728");
     sqlite3_busy_timeout(db.get(), 5000);
     return db;
 }
+
 
 int64_t IntQuery(sqlite3* db, const char* sql) {
     sqlite3_stmt* stmt = nullptr;
@@ -140,6 +174,121 @@ void Migrate(sqlite3* db) {
         throw;
     }
 }
+
+}  // namespace
+
+// Copies committed pages from the WAL into the database file on its own connection and thread,
+// concurrently with the writer. Only a checkpoint that copies everything while no write is in
+// progress lets the next write start the WAL over from its beginning, so after the concurrent
+// passes it holds the writer back (the gate) just for the last few frames.
+class WalCheckpointer {
+public:
+    explicit WalCheckpointer(const std::string& path) : db_(OpenConfigured(path)) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~WalCheckpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void Nudge() {
+        {
+            std::lock_guard lock(mutex_);
+            nudged_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    /// Held by a writer for each transaction.
+    std::mutex& WriterGate() { return writerGate_; }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_ || nudged_; });
+            nudged_ = false;
+            lock.unlock();
+            Checkpoint();
+            lock.lock();
+        }
+    }
+
+    void Checkpoint() {
+        int copiedBefore = 0;
+        for (int pass = 0; pass < kMaxPasses; ++pass) {
+            int walFrames = 0, copied = 0;  // copied: frames of this WAL in the database so far
+            if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) != SQLITE_OK)
+                return;
+            if (walFrames < kRestartFrames) return;
+            int copiedNow = copied >= copiedBefore ? copied - copiedBefore : copied;  // the WAL may have started over
+            if (pass > 0 && copiedNow < kCatchUpFrames) break;
+            copiedBefore = copied;
+        }
+        std::lock_guard gate(writerGate_);
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+
+    DbHandle db_;
+    std::mutex writerGate_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool nudged_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+namespace {
+
+int OnWalCommit(void* walPages, sqlite3*, const char*, int pages) {
+    *static_cast<int*>(walPages) = pages;
+    return SQLITE_OK;
+}
+
+// The WAL of a database opened on its own descriptor, so that it can be synced while the
+// connection goes on writing the next transaction.
+class WalSync {
+public:
+    explicit WalSync(std::string walPath) : path_(std::move(walPath)) {}
+    ~WalSync() {
+        if (fd_ >= 0) close(fd_);
+    }
+    WalSync(const WalSync&) = delete;
+    WalSync& operator=(const WalSync&) = delete;
+
+    /// Everything written to the WAL before the call is on disk when it returns true.
+    bool Sync() {
+        struct stat onDisk {};
+        if (stat(path_.c_str(), &onDisk) != 0) return false;
+        if (fd_ < 0 || !IsOpenFile(onDisk)) {
+            if (fd_ >= 0) close(fd_);
+            fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd_ < 0 || !SyncFolder()) return false;  // a new file needs its folder entry on disk too
+        }
+        return fdatasync(fd_) == 0;
+    }
+
+private:
+    bool IsOpenFile(const struct stat& onDisk) const {
+        struct stat open {};
+        return fstat(fd_, &open) == 0 && open.st_ino == onDisk.st_ino && open.st_dev == onDisk.st_dev;
+    }
+    bool SyncFolder() const {
+        std::string folder = std::filesystem::path(path_).parent_path().string();
+        int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) return false;
+        bool ok = fsync(dir) == 0;
+        close(dir);
+        return ok;
+    }
+
+    std::string path_;
+    int fd_ = -1;
+};
 
 class Statement {
 public:
@@ -187,8 +336,10 @@ int64_t RandomPick() {
 
 class SqliteSession : public StoreSession {
 public:
-    explicit SqliteSession(const std::string& path)
-        : db_(OpenConfigured(path)),
+    SqliteSession(const std::string& path, std::shared_ptr<WalCheckpointer> checkpointer)
+        : checkpointer_(std::move(checkpointer)),
+          wal_(path + "-wal"),
+          db_(OpenConfigured(path, "NORMAL")),
           begin_(db_.get(), "BEGIN IMMEDIATE"),
           commit_(db_.get(), "COMMIT"),
           rollback_(db_.get(), "ROLLBACK"),
@@ -196,9 +347,12 @@ public:
           insertEvent_(db_.get(), kInsertEvent),
           upsertAnalyticsPlayer_(db_.get(), kUpsertAnalyticsPlayer),
           findFrom_(db_.get(), kFindFrom),
-          findBefore_(db_.get(), kFindBefore) {}
+          findBefore_(db_.get(), kFindBefore) {
+        sqlite3_wal_hook(db_.get(), &OnWalCommit, &walPages_);
+    }
 
     bool ApplyAll(std::span<const Write* const> writes) override {
+        std::lock_guard gate(checkpointer_->WriterGate());
         if (!begin_.Run()) return false;
         for (const Write* write : writes) {
             if (!std::visit([this](const auto& w) { return Apply(w); }, *write)) {
@@ -206,10 +360,18 @@ public:
                 return false;
             }
         }
-        if (commit_.Run()) return true;
-        rollback_.Run();
-        return false;
+        if (!commit_.Run()) {
+            rollback_.Run();
+            return false;
+        }
+        KeepWalShort();
+        return true;
     }
+
+    // Commits return before the disk has them; the group committer flushes, on its own thread,
+    // before any request is told its write is stored.
+    bool NeedsFlush() const override { return true; }
+    bool Flush() override { return wal_.Sync(); }
 
     std::optional<Opponent> FindRecentPlayer(std::string_view excludedId, int64_t sinceMs,
                                              int64_t pivot) override {
@@ -218,6 +380,16 @@ public:
     }
 
 private:
+    void KeepWalShort() {
+        if (walPages_ < pagesAtNudge_) pagesAtNudge_ = 0;  // the WAL started over
+        if (walPages_ >= kWriterCheckpointPages) {
+            sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        } else if (walPages_ - pagesAtNudge_ >= kPassFrames) {
+            checkpointer_->Nudge();
+            pagesAtNudge_ = walPages_;
+        }
+    }
+
     bool Apply(const PlayerUpdate& p) {
         return upsertPlayer_.Bind(1, p.playerId).Bind(2, p.userName).Bind(3, int64_t{p.profileId})
             .Bind(4, RandomPick()).Bind(5, p.seenMs).Run();
@@ -247,6 +419,10 @@ private:
         return found;
     }
 
+    std::shared_ptr<WalCheckpointer> checkpointer_;
+    int walPages_ = 0;  // after this session's last commit
+    int pagesAtNudge_ = 0;
+    WalSync wal_;
     DbHandle db_;
     Statement begin_, commit_, rollback_;
     Statement upsertPlayer_, insertEvent_, upsertAnalyticsPlayer_;
@@ -259,8 +435,13 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     if (path_.empty()) throw StoreError("sqlite: no database path given");
     DbHandle db = OpenConfigured(path_);
     Migrate(db.get());
+    checkpointer_ = std::make_shared<WalCheckpointer>(path_);
 }
 
-std::unique_ptr<StoreSession> SqliteStore::OpenSession() { return std::make_unique<SqliteSession>(path_); }
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<StoreSession> SqliteStore::OpenSession() {
+    return std::make_unique<SqliteSession>(path_, checkpointer_);
+}
 
 }  // namespace zentara::server

@@ -25,8 +25,15 @@ public:
     virtual ~StoreSession() = default;
 
     /// Applies every write in one transaction. Returns false (and leaves nothing applied) when
-    /// the transaction fails; never throws for a failed write.
+    /// the transaction fails; never throws for a failed write. A commit may still sit in the
+    /// operating system's cache until Flush().
     virtual bool ApplyAll(std::span<const Write* const> writes) = 0;
+
+    /// True when commits need Flush() before they are durable.
+    virtual bool NeedsFlush() const { return false; }
+    /// Makes every commit this session has finished so far durable. May run on another thread
+    /// while ApplyAll runs. False when that cannot be assured.
+    virtual bool Flush() { return true; }
 
     /// A player other than `excludedId` last seen at or after `sinceMs`: the first one at or after
     /// `pivot` in the random pick order, wrapping around. Throws StoreError when the query fails.

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Load test of zentara-server on 127.0.0.1: the mix of mix.lua at 64 connections for 10 s, three
+# runs against each backend (SQLite, then a throw-away PostgreSQL), medians printed.
+#   bench/server/run.sh [BUILD_DIR]        (default: build)
+# Settings by environment: RUNS (3), DURATION (10s), CONNECTIONS (64), WRK_THREADS (4),
+# SERVER_THREADS (server default: one per core), BACKENDS ("sqlite postgresql").
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build}
+case "$build" in /*) ;; *) build="$root/$build" ;; esac
+server="$build/server/zentara-server"
+[ -x "$server" ] || { echo "run.sh: $server not found; build first (scripts/build)" >&2; exit 1; }
+command -v wrk >/dev/null || { echo "run.sh: wrk is not installed" >&2; exit 1; }
+
+runs=${RUNS:-3}
+duration=${DURATION:-10s}
+connections=${CONNECTIONS:-64}
+wrk_threads=${WRK_THREADS:-4}
+backends=${BACKENDS:-sqlite postgresql}
+script="$root/bench/server/mix.lua"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zentara-bench.XXXXXX")
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  if declare -F stop_postgres >/dev/null; then stop_postgres; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_server() {  # DATABASE -> sets port
+  local -a threads=()
+  [ -n "${SERVER_THREADS:-}" ] && threads=(--threads "$SERVER_THREADS")
+  "$server" --listen 127.0.0.1:0 --db "$1" --log "$work/requests.log" "${threads[@]}" \
+    >"$work/server.out" 2>"$work/server.err" &
+  server_pid=$!
+  port=""
+  for _ in $(seq 100); do
+    port=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/server.out" 2>/dev/null | sed 's/.*://') || true
+    [ -n "$port" ] && return 0
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "run.sh: the server did not start:" >&2; cat "$work/server.err" >&2; exit 1
+}
+
+stop_server() {
+  kill -TERM "$server_pid"; wait "$server_pid" || true; server_pid=""
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
+
+bench_backend() {  # NAME DATABASE
+  local name=$1 database=$2 results="$work/$1.results"
+  start_server "$database"
+  echo "== $name: $(head -n 1 "$work/server.out" | sed 's/^zentara-server: //')"
+  # A short warm-up registers players, so lookups meet real opponents from the start.
+  wrk -t"$wrk_threads" -c"$connections" -d3s -s "$script" "http://127.0.0.1:$port" >/dev/null
+  : >"$results"
+  for run in $(seq "$runs"); do
+    wrk -t"$wrk_threads" -c"$connections" -d"$duration" --latency -s "$script" "http://127.0.0.1:$port" \
+      | grep '^RESULT' | tee -a "$results" | sed "s/^RESULT/   run $run:/"
+  done
+  stop_server
+  printf '%-11s median of %s: %s requests/s, p50 %s ms, p99 %s ms, errors %s\n' "$name" "$runs" \
+    "$(field rps <"$results" | median)" "$(field p50_ms <"$results" | median)" \
+    "$(field p99_ms <"$results" | median)" "$(field errors <"$results" | median)" | tee -a "$work/summary"
+}
+
+for backend in $backends; do
+  case "$backend" in
+    sqlite) bench_backend sqlite "sqlite:$work/bench.sqlite" ;;
+    postgresql)
+      source "$root/scripts/postgres.sh"
+      start_postgres
+      [ -n "${ZENTARA_TEST_POSTGRES:-}" ] || { echo "run.sh: no PostgreSQL to bench" >&2; continue; }
+      bench_backend postgresql "$ZENTARA_TEST_POSTGRES"
+      stop_postgres ;;
+    *) echo "run.sh: unknown backend $backend" >&2; exit 2 ;;
+  esac
+done
+echo "== summary ($connections connections, $duration per run, wrk threads $wrk_threads)"
+cat "$work/summary"
