@@ -98,3 +98,47 @@ TEST_F(Colliders, ASceneResetClearsTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+// Colliders that keep moving, come to rest, jump or creep are all found by rays and triggers.
+TEST_F(Colliders, AreFoundWhetherTheyKeepMovingRestJumpOrCreep) {
+    BoxCollider* box = Box("box", {0, 0, 10}, {1, 1, 1});
+    SphereCollider* probe = Sphere("probe", {0, 0, 0}, 0.1f, /*trigger=*/true);
+    Listen(probe);
+    auto hitDistance = [&](Vector3 origin) {
+        RaycastHit hit;
+        return Physics::Raycast(origin, {0, 0, 1}, hit, 100) ? hit.distance : -1.0f;
+    };
+    auto probeAt = [&](Vector3 p) {
+        probe->transform().SetPosition(p);
+        probe->gameObject().SetActive(false);  // a fresh overlap each time
+        probe->gameObject().SetActive(true);
+        Frames(1);
+    };
+
+    for (int i = 1; i <= 10; ++i) {
+        box->transform().SetPosition({0.3f * i, 0, 10});
+        Frames(1);
+        EXPECT_NEAR(hitDistance({0.3f * i, 0, 0}), 9.5f, kTol) << "moving, step " << i;
+    }
+    probeAt({3, 0, 10});
+    EXPECT_THAT(contacts, ElementsAre("probe<box"));
+
+    Frames(3);  // at rest
+    EXPECT_NEAR(hitDistance({3, 0, 0}), 9.5f, kTol);
+    box->transform().SetPosition({3.05f, 0, 10});  // creeping within its room in the tree
+    EXPECT_NEAR(hitDistance({3.52f, 0, 0}), 9.5f, kTol);
+    probeAt({3.5f, 0, 10});
+    EXPECT_THAT(contacts, ElementsAre("probe<box", "probe<box"));
+
+    box->transform().SetPosition({-40, 0, 10});  // a jump, seen at once by the next query
+    EXPECT_EQ(hitDistance({3, 0, 0}), -1.0f);
+    EXPECT_NEAR(hitDistance({-40, 0, 0}), 9.5f, kTol);
+    probeAt({-40, 0, 10});
+    Frames(3);
+    probeAt({-40.4f, 0, 10});
+    EXPECT_THAT(contacts, ElementsAre("probe<box", "probe<box", "probe<box", "probe<box"));
+}
+
+}  // namespace

@@ -11,7 +11,7 @@ detail::WorldShape BoxCollider::ComputeWorldShape() const {
     const Vector3 s = t.lossyScale();
     detail::WorldShape shape;
     shape.kind = detail::ShapeKind::Box;
-    shape.center = t.TransformPoint(center);
+    shape.center = center == Vector3::zero() ? t.position() : t.TransformPoint(center);
     shape.rotation = t.rotation();
     shape.halfExtents = {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
     return shape;

@@ -16,7 +16,7 @@ detail::WorldShape CapsuleCollider::ComputeWorldShape() const {
 
     detail::WorldShape shape;
     shape.kind = detail::ShapeKind::Capsule;
-    shape.center = t.TransformPoint(center);
+    shape.center = center == Vector3::zero() ? t.position() : t.TransformPoint(center);
     shape.rotation = t.rotation();
     shape.axis = axis;
     shape.radius = std::fabs(radius) * across;

@@ -20,12 +20,16 @@ struct ColliderBody {
     btCollisionObject object;
     std::unique_ptr<btConvexShape> shape;
     WorldShape placed;               // what Bullet holds now
+    Vector3 boxMin, boxMax;          // the world box around `placed`
+    Vector3 roomMin, roomMax;        // the wider box the tree holds for it
+    int looseIndex = -1;             // in the world's loose list, -1 while the tree's box holds it
     Vector3 sweepFromCenter;         // where the path of the coming step begins
     Quaternion sweepFromRotation;
     std::uint64_t serial = 0;        // new on each entry into the world; 0 while out of it
     int slot = -1;
 
     bool inWorld() const { return serial != 0; }
+    bool loose() const { return looseIndex >= 0; }
 };
 
 inline ColliderBody& BodyOf(const btCollisionObject& object) {

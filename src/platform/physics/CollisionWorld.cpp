@@ -4,6 +4,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderBody.h"
+#include "platform/physics/ShapeQueries.h"
 
 namespace platform::detail {
 namespace {
@@ -33,11 +34,93 @@ std::unique_ptr<btConvexShape> MakeShape(const WorldShape& s) {
     return nullptr;
 }
 
+btVector3 ToBullet(Vector3 v) { return btVector3(v.x, v.y, v.z); }
+
+bool BoxesMeet(Vector3 aMin, Vector3 aMax, Vector3 bMin, Vector3 bMax) {
+    return aMin.x <= bMax.x && bMin.x <= aMax.x && aMin.y <= bMax.y && bMin.y <= aMax.y && aMin.z <= bMax.z &&
+           bMin.z <= aMax.z;
+}
+
+bool BoxContains(Vector3 outerMin, Vector3 outerMax, Vector3 innerMin, Vector3 innerMax) {
+    return outerMin.x <= innerMin.x && outerMin.y <= innerMin.y && outerMin.z <= innerMin.z && innerMax.x <= outerMax.x &&
+           innerMax.y <= outerMax.y && innerMax.z <= outerMax.z;
+}
+
+// Room around a collider in the tree: a fifth of its size, plus eight steps of its latest travel.
+float RoomFor(const ColliderBody& body, float travel) {
+    Vector3 e = (body.boxMax - body.boxMin) * 0.5f;
+    return 0.05f + 0.2f * std::max({e.x, e.y, e.z}) + 8 * travel;
+}
+
+void UpdateBox(ColliderBody& body) {
+    const Bounds b = BoundsOf(body.placed);
+    body.boxMin = b.min();
+    body.boxMax = b.max();
+}
+
+struct RayBox {
+    Vector3 origin, inverse;
+    float reach;
+
+    RayBox(Vector3 o, Vector3 d, float r) : origin(o), reach(r) {
+        auto inv = [](float v) { return v == 0 ? BT_LARGE_FLOAT : 1 / v; };
+        inverse = {inv(d.x), inv(d.y), inv(d.z)};
+    }
+    bool Crosses(Vector3 min, Vector3 max) const {
+        float enter = 0, exit = reach;
+        const float o[3] = {origin.x, origin.y, origin.z}, inv[3] = {inverse.x, inverse.y, inverse.z};
+        const float lo[3] = {min.x, min.y, min.z}, hi[3] = {max.x, max.y, max.z};
+        for (int i = 0; i < 3; ++i) {
+            float t0 = (lo[i] - o[i]) * inv[i], t1 = (hi[i] - o[i]) * inv[i];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            exit = std::min(exit, t1);
+            if (enter > exit) return false;
+        }
+        return true;
+    }
+};
+
+class TreeBoxProbe : public btBroadphaseAabbCallback {
+public:
+    TreeBoxProbe(Vector3 min, Vector3 max, BodyVisitor& visitor) : min_(min), max_(max), visitor_(visitor) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        ColliderBody& body = BodyOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!body.loose() && BoxesMeet(min_, max_, body.boxMin, body.boxMax)) visitor_.Visit(body);
+        return true;
+    }
+
+private:
+    Vector3 min_, max_;
+    BodyVisitor& visitor_;
+};
+
+class TreeRayProbe : public btBroadphaseRayCallback {
+public:
+    TreeRayProbe(const RayBox& ray, Vector3 direction, BodyVisitor& visitor) : ray_(ray), visitor_(visitor) {
+        const btScalar d[3] = {direction.x, direction.y, direction.z};
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = ray.reach;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        ColliderBody& body = BodyOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!body.loose() && ray_.Crosses(body.boxMin, body.boxMax)) visitor_.Visit(body);
+        return true;
+    }
+
+private:
+    const RayBox& ray_;
+    BodyVisitor& visitor_;
+};
+
 }  // namespace
 
 // The broadphase serves as a tree of boxes for queries only. Bullet's own pair finding would list
 // every overlapping pair of moving colliders each step, solid ones too, which nothing reports;
-// the step asks the tree around each trigger instead.
+// the step asks around each trigger instead.
 struct CollisionWorld::Bullet {
     Bullet() { broadphase.m_deferedcollide = true; }
 
@@ -66,6 +149,7 @@ void CollisionWorld::Add(Collider& collider) {
     const WorldShape shape = collider.ComputeWorldShape();
     if (!body.shape || !shape.SameForm(body.placed)) body.shape = MakeShape(shape);
     body.placed = shape;
+    UpdateBox(body);
     body.object.setCollisionShape(body.shape.get());
     body.object.setWorldTransform(ToBullet(shape.center, shape.rotation));
     body.object.setUserPointer(&body);
@@ -84,11 +168,13 @@ void CollisionWorld::Add(Collider& collider) {
     }
     body.serial = ++lastSerial_;
     bullet_->world.addCollisionObject(&body.object);
+    PlaceInTree(body, 0);
 }
 
 void CollisionWorld::Remove(Collider& collider) {
     if (!collider.body_ || !collider.body_->inWorld()) return;
     ColliderBody& body = *collider.body_;
+    Unloose(body);
     bullet_->world.removeCollisionObject(&body.object);
     slots_[static_cast<std::size_t>(body.slot)] = nullptr;
     freeSlots_.push_back(body.slot);
@@ -107,9 +193,59 @@ void CollisionWorld::SyncTransforms() {
             body->object.setCollisionShape(body->shape.get());
         }
         body->object.setWorldTransform(ToBullet(shape.center, shape.rotation));
-        bullet_->world.updateSingleAabb(&body->object);
         body->placed = shape;
+        UpdateBox(*body);
+        if (!body->loose() && !BoxContains(body->roomMin, body->roomMax, body->boxMin, body->boxMax)) MakeLoose(*body);
     }
+}
+
+// A loose collider costs every query a box test; a tree update costs as much as a hundred of
+// those. So only colliders that (nearly) came to rest go back in the tree.
+void CollisionWorld::SettleIfSlow(ColliderBody& body, float travel) {
+    if (body.loose() && travel <= RoomFor(body, 0) / 8) {
+        Unloose(body);
+        PlaceInTree(body, travel);
+    }
+}
+
+
+void CollisionWorld::PlaceInTree(ColliderBody& body, float travel) {
+    const float room = RoomFor(body, travel);
+    body.roomMin = body.boxMin - Vector3(room, room, room);
+    body.roomMax = body.boxMax + Vector3(room, room, room);
+    bullet_->broadphase.setAabb(body.object.getBroadphaseHandle(), ToBullet(body.roomMin), ToBullet(body.roomMax),
+                                &bullet_->dispatcher);
+}
+
+void CollisionWorld::MakeLoose(ColliderBody& body) {
+    if (body.loose()) return;
+    body.looseIndex = static_cast<int>(loose_.size());
+    loose_.push_back(&body);
+}
+
+void CollisionWorld::Unloose(ColliderBody& body) {
+    if (!body.loose()) return;
+    ColliderBody* last = loose_.back();
+    loose_[static_cast<std::size_t>(body.looseIndex)] = last;
+    last->looseIndex = body.looseIndex;
+    loose_.pop_back();
+    body.looseIndex = -1;
+}
+
+void CollisionWorld::ForEachInBox(Vector3 min, Vector3 max, BodyVisitor& visitor) {
+    TreeBoxProbe probe(min, max, visitor);
+    bullet_->broadphase.aabbTest(ToBullet(min), ToBullet(max), probe);
+    for (std::size_t i = 0; i < loose_.size(); ++i)
+        if (BoxesMeet(min, max, loose_[i]->boxMin, loose_[i]->boxMax)) visitor.Visit(*loose_[i]);
+}
+
+void CollisionWorld::ForEachOnRay(Vector3 origin, Vector3 direction, float reach, BodyVisitor& visitor) {
+    const RayBox ray(origin, direction, reach);
+    TreeRayProbe probe(ray, direction, visitor);
+    const Vector3 end = origin + direction * reach;
+    bullet_->broadphase.rayTest(ToBullet(origin), ToBullet(end), probe);
+    for (std::size_t i = 0; i < loose_.size(); ++i)
+        if (ray.Crosses(loose_[i]->boxMin, loose_[i]->boxMax)) visitor.Visit(*loose_[i]);
 }
 
 void CollisionWorld::RestartSweep(Collider& collider) {

@@ -1,10 +1,18 @@
-// The Bullet collision world behind the colliders: which colliders are in it, and keeping their
-// shapes and placements in step with their transforms. Internal to physics.
+// The Bullet collision world behind the colliders: which colliders are in it, keeping their shapes
+// and placements in step with their transforms, and finding the colliders near a box or a ray.
+// Internal to physics.
+//
+// Bullet's box tree holds each collider with some room around it, so small moves leave the tree
+// alone. A collider that leaves its room is "loose": looked at one by one by every query until a
+// step finds it (nearly) at rest and puts it back in the tree. Colliders that keep moving (robots,
+// bullets) thus cost no tree work at all, only a box test per query.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/math/Vector3.h"
 
 class btCollisionWorld;
 
@@ -15,6 +23,11 @@ class Collider;
 namespace platform::detail {
 
 struct ColliderBody;
+
+struct BodyVisitor {
+    virtual ~BodyVisitor() = default;
+    virtual void Visit(ColliderBody& body) = 0;
+};
 
 class CollisionWorld {
 public:
@@ -27,8 +40,15 @@ public:
     void Remove(Collider& collider);
     /// Moves into Bullet every collider whose placement or size changed since the last sync.
     void SyncTransforms();
+    /// Puts a loose collider back in the tree once it (nearly) stopped: `travel` is its last step's.
+    void SettleIfSlow(ColliderBody& body, float travel);
     /// Marks where the next step's swept path of the collider begins: where it stands now.
     static void RestartSweep(Collider& collider);
+
+    /// Every collider in the world whose box meets the box [min, max].
+    void ForEachInBox(Vector3 min, Vector3 max, BodyVisitor& visitor);
+    /// Every collider whose box the ray crosses within `reach` (`direction` of unit length).
+    void ForEachOnRay(Vector3 origin, Vector3 direction, float reach, BodyVisitor& visitor);
 
     btCollisionWorld& bullet();
     /// The body in `slot` if it still carries `serial` (its collider is still in the world since then).
@@ -36,13 +56,19 @@ public:
     /// Slots of the colliders in the world; empty slots hold nullptr.
     const std::vector<ColliderBody*>& slots() const { return slots_; }
     std::size_t count() const { return slots_.size() - freeSlots_.size(); }
+    std::size_t looseCount() const { return loose_.size(); }
 
 private:
     CollisionWorld();
+    void PlaceInTree(ColliderBody& body, float travel);
+    void MakeLoose(ColliderBody& body);
+    void Unloose(ColliderBody& body);
+
     struct Bullet;
     std::unique_ptr<Bullet> bullet_;
     std::vector<ColliderBody*> slots_;
     std::vector<int> freeSlots_;
+    std::vector<ColliderBody*> loose_;
     std::uint64_t lastSerial_ = 0;
 };
 

@@ -1,5 +1,5 @@
-// Ray casts: Bullet's broadphase finds the colliders whose boxes the ray crosses, then each
-// shape is intersected exactly (ShapeQueries), so distances and normals carry no Bullet margins.
+// Ray casts: the collision world finds the colliders whose boxes the ray crosses, then each shape
+// is intersected exactly (ShapeQueries), so distances and normals carry no Bullet margins.
 #include <algorithm>
 #include <cmath>
 
@@ -37,28 +37,19 @@ bool OnMask(int layerMask, int layer) {
 }
 
 // Gathers what the ray hits: the nearest only, or everything when `all` is given.
-class RayCollector : public btBroadphaseRayCallback {
+class RayCollector : public detail::BodyVisitor {
 public:
     RayCollector(Vector3 origin, Vector3 direction, float reach, int layerMask, std::vector<Candidate>* all)
-        : origin_(origin), direction_(direction), reach_(reach), layerMask_(layerMask), all_(all) {
-        const btScalar d[3] = {direction.x, direction.y, direction.z};
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = reach;
-    }
+        : origin_(origin), direction_(direction), reach_(reach), layerMask_(layerMask), all_(all) {}
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        const detail::ColliderBody& body = detail::BodyOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    void Visit(detail::ColliderBody& body) override {
         const GameObject& object = body.owner->gameObject();
-        if (!OnMask(layerMask_, object.layer) || object.destroying()) return true;
+        if (!OnMask(layerMask_, object.layer) || object.destroying()) return;
         const detail::RayShapeHit hit = detail::IntersectRay(body.placed, origin_, direction_);
-        if (hit.kind != detail::RayShapeHit::Hit || hit.distance > reach_) return true;
+        if (hit.kind != detail::RayShapeHit::Hit || hit.distance > reach_) return;
         const Candidate candidate{body.owner, hit};
         if (all_) all_->push_back(candidate);
         else if (!nearest_.collider || NearerThan(candidate, nearest_)) nearest_ = candidate;
-        return true;
     }
 
     const Candidate& nearest() const { return nearest_; }
@@ -92,8 +83,7 @@ bool PrepareRay(Vector3 direction, float maxDistance, Vector3& unit, float& reac
 void Collect(RayCollector& collector, Vector3 origin, Vector3 unit, float reach) {
     auto& world = detail::CollisionWorld::Get();
     world.SyncTransforms();
-    const Vector3 end = origin + unit * reach;
-    world.bullet().getBroadphase()->rayTest(btVector3(origin.x, origin.y, origin.z), btVector3(end.x, end.y, end.z), collector);
+    world.ForEachOnRay(origin, unit, reach, collector);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ detail::WorldShape SphereCollider::ComputeWorldShape() const {
     const Vector3 s = t.lossyScale();
     detail::WorldShape shape;
     shape.kind = detail::ShapeKind::Sphere;
-    shape.center = t.TransformPoint(center);
+    shape.center = center == Vector3::zero() ? t.position() : t.TransformPoint(center);
     shape.rotation = t.rotation();
     shape.radius = std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     return shape;

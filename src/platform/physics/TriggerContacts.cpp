@@ -20,6 +20,7 @@ namespace {
 using detail::BodyOf;
 using detail::ColliderBody;
 using detail::CollisionWorld;
+using detail::FromBullet;
 
 // One overlap of two colliders during one stay of each in the world (a re-enabled collider has a
 // new serial, so its overlaps are new).
@@ -67,20 +68,15 @@ bool Touching(CollisionWorld& world, ColliderBody& a, ColliderBody& b) {
 }
 
 // The colliders whose boxes meet a trigger's box, tested exactly.
-class NeighbourProbe : public btBroadphaseAabbCallback {
+class NeighbourProbe : public detail::BodyVisitor {
 public:
     NeighbourProbe(CollisionWorld& world, ColliderBody& trigger, std::vector<Contact>& out)
         : world_(world), trigger_(trigger), out_(out) {}
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        ColliderBody& other = BodyOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (&other == &trigger_ || (other.owner->isTrigger && other.serial < trigger_.serial)) return true;
-        if (other.owner->gameObject().destroying()) return true;
-        const btBroadphaseProxy& mine = *trigger_.object.getBroadphaseHandle();
-        // The tree holds padded boxes; the exact ones settle it before the shapes are asked.
-        if (!TestAabbAgainstAabb2(mine.m_aabbMin, mine.m_aabbMax, proxy->m_aabbMin, proxy->m_aabbMax)) return true;
+    void Visit(ColliderBody& other) override {
+        if (&other == &trigger_ || (other.owner->isTrigger && other.serial < trigger_.serial)) return;
+        if (other.owner->gameObject().destroying()) return;
         if (Touching(world_, trigger_, other)) out_.push_back(MakeContact(trigger_, other));
-        return true;
     }
 
 private:
@@ -89,13 +85,24 @@ private:
     std::vector<Contact>& out_;
 };
 
-// Every reportable collider that the swept shape touches on its way.
-struct SweepProbe : btCollisionWorld::ConvexResultCallback {
-    SweepProbe(const ColliderBody& self, std::vector<Contact>& out) : self_(self), out_(out) {}
+// Every reportable collider that a collider's shape meets on its way from one place to another.
+class SweepProbe : public btCollisionWorld::ConvexResultCallback, public detail::BodyVisitor {
+public:
+    SweepProbe(ColliderBody& self, const btTransform& from, const btTransform& to, std::vector<Contact>& out)
+        : self_(self), from_(from), to_(to), out_(out) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object != &self_.object && Reportable(self_, BodyOf(*object));
+    void Visit(ColliderBody& other) override {
+        if (&other == &self_ || !Reportable(self_, other)) return;
+        if (self_.placed.kind == detail::ShapeKind::Sphere && other.placed.kind == detail::ShapeKind::Sphere) {
+            // A ball's path meets a ball when the path comes closer to its centre than both radii.
+            const Vector3 start = FromBullet(from_.getOrigin()), path = FromBullet(to_.getOrigin()) - start;
+            const float along = std::clamp(Vector3::Dot(other.placed.center - start, path) / path.sqrMagnitude(), 0.0f, 1.0f);
+            const float reach = self_.placed.radius + other.placed.radius;
+            if ((start + path * along - other.placed.center).sqrMagnitude() < reach * reach) out_.push_back(MakeContact(self_, other));
+            return;
+        }
+        btCollisionWorld::objectQuerySingle(self_.shape.get(), from_, to_, &other.object, other.shape.get(),
+                                            other.object.getWorldTransform(), *this, 0);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
         out_.push_back(MakeContact(self_, BodyOf(*result.m_hitCollisionObject)));
@@ -103,9 +110,21 @@ struct SweepProbe : btCollisionWorld::ConvexResultCallback {
     }
 
 private:
-    const ColliderBody& self_;
+    ColliderBody& self_;
+    const btTransform& from_;
+    const btTransform& to_;
     std::vector<Contact>& out_;
 };
+
+// How far any point of the shape lies from its centre, whichever way it is turned.
+float ReachOf(const detail::WorldShape& s) {
+    switch (s.kind) {
+        case detail::ShapeKind::Sphere: return s.radius;
+        case detail::ShapeKind::Box: return s.halfExtents.magnitude();
+        case detail::ShapeKind::Capsule: return s.halfHeight + s.radius;
+    }
+    return 0;
+}
 
 void Tell(GameObject& object, Collider& other) {
     const auto& components = object.components();
@@ -152,9 +171,8 @@ private:
             if (!body || !body->owner->isTrigger) continue;
             ++triggers_;
             if (body->owner->gameObject().destroying()) continue;
-            const btBroadphaseProxy& proxy = *body->object.getBroadphaseHandle();
             NeighbourProbe probe(world, *body, current_);
-            world.bullet().getBroadphase()->aabbTest(proxy.m_aabbMin, proxy.m_aabbMax, probe);
+            world.ForEachInBox(body->boxMin, body->boxMax, probe);
         }
     }
 
@@ -165,14 +183,25 @@ private:
             const float travel = (now.center - body->sweepFromCenter).magnitude();
             // A solid collider's path can only meet triggers; without any there is nothing to sweep.
             const bool mayReport = body->owner->isTrigger || triggers_ > 0;
-            if (mayReport && travel > detail::ThinnestHalfSize(now)) {
-                SweepProbe probe(*body, current_);
-                world.bullet().convexSweepTest(body->shape.get(), detail::ToBullet(body->sweepFromCenter, body->sweepFromRotation),
-                                               detail::ToBullet(now.center, now.rotation), probe);
-            }
+            if (mayReport && travel > detail::ThinnestHalfSize(now) && !body->owner->gameObject().destroying()) Sweep(world, *body);
             body->sweepFromCenter = now.center;
             body->sweepFromRotation = now.rotation;
+            world.SettleIfSlow(*body, travel);
         }
+    }
+
+    void Sweep(CollisionWorld& world, ColliderBody& body) {
+        const detail::WorldShape& now = body.placed;
+        const btTransform from = detail::ToBullet(body.sweepFromCenter, body.sweepFromRotation);
+        const btTransform to = detail::ToBullet(now.center, now.rotation);
+        const float reach = ReachOf(now);
+        const Vector3 pad(reach, reach, reach);
+        const Vector3 lo{std::min(now.center.x, body.sweepFromCenter.x), std::min(now.center.y, body.sweepFromCenter.y),
+                         std::min(now.center.z, body.sweepFromCenter.z)};
+        const Vector3 hi{std::max(now.center.x, body.sweepFromCenter.x), std::max(now.center.y, body.sweepFromCenter.y),
+                         std::max(now.center.z, body.sweepFromCenter.z)};
+        SweepProbe probe(body, from, to, current_);
+        world.ForEachInBox(lo - pad, hi + pad, probe);
     }
 
     // Checked again per contact: an earlier contact's handler may have disabled, deactivated or
