@@ -16,10 +16,7 @@
 #include "gameplay/GameOver.h"
 #include "gameplay/ObjectsPooler.h"
 #include "gameplay/PlayerHealth.h"
-#if __has_include("gameplay/Shooter.h")
 #include "gameplay/Shooter.h"
-#define ZENTARA_HAVE_SHOOTER 1
-#endif
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
@@ -72,7 +69,9 @@ void BuildWorld() {
 Component* BuildTerrace() {
     MeshRenderer* deck = Prop("Terrace", nullptr, {{P::Cube, {}, {}, {200, 4, 120}}},
                               Looks::Lit(Color::Hex(0x37474F), Color::black(), 0.1f), {0, -20, -120});
-    return deck->gameObject().AddComponent<TerracePlaceholder>();
+    auto* spawner = deck->gameObject().AddComponent<TerracePlaceholder>();
+    spawner->SetEnabled(false);  // the controller switches it on for terrace levels
+    return spawner;
 }
 
 struct PlayerRig {
@@ -82,7 +81,6 @@ struct PlayerRig {
     Quorin::XR::GyroControl* gyroControl;
 };
 
-#ifdef ZENTARA_HAVE_SHOOTER
 void BuildGun(GameObject& camera, Shooter& shooter) {
     MeshRenderer* gun = Prop("Gun", &camera.transform(),
                              {{P::Cube, {}, {}, {0.25f, 0.25f, 1.2f}}, {P::Cylinder, {0, 0, 0.8f}, {90, 0, 0}, {0.12f, 0.3f, 0.12f}}},
@@ -109,7 +107,6 @@ void BuildGun(GameObject& camera, Shooter& shooter) {
     laser->volume = 0.5f;
     shooter.laserSound = laser;
 }
-#endif
 
 PlayerRig BuildPlayer(Image& healthBar, FixedTouchField& touchField) {
     GameObject* parent = GameObject::Create("PlayerParent");
@@ -130,12 +127,10 @@ PlayerRig BuildPlayer(Image& healthBar, FixedTouchField& touchField) {
     auto* gyro = camera->AddComponent<Quorin::XR::GyroControl>();
     gyro->head = camera;
 
-#ifdef ZENTARA_HAVE_SHOOTER
     auto* shooter = player->AddComponent<Shooter>();
     shooter->cam = &camera->transform();
-    shooter->firerate = 0.2f;
+    shooter->firerate = 0.35f;
     BuildGun(*camera, *shooter);
-#endif
     return {&parent->transform(), &player->transform(), drag, gyro};
 }
 

@@ -19,10 +19,10 @@ RobotKind Drone() {
     k.color = Color::Hex(0x3A7BD5);
     k.glow = Color::Hex(0x00B8D4) * 0.5f;
     k.arcColor = Color::Hex(0x80D8FF);
-    k.flight = {.flyspeed = 12, .turnSpeed = 1.2f};
-    k.maxHealth = 20;
+    k.flight = {.flyspeed = 14, .turnSpeed = 1.2f, .attackDist = 110, .farDist = 145};
+    k.maxHealth = 50;
     k.scorePoints = 1;
-    k.damageAmount = 10;
+    k.damageAmount = 33;
     return k;
 }
 
@@ -38,10 +38,10 @@ RobotKind Hornet() {
     k.color = Color::Hex(0xFFC400);
     k.glow = Color::Hex(0xFF6F00) * 0.5f;
     k.arcColor = Color::Hex(0xFFFF8D);
-    k.flight = {.flyspeed = 20, .turnSpeed = 2.0f, .attackDist = 90, .farDist = 140};
-    k.maxHealth = 10;
+    k.flight = {.flyspeed = 24, .turnSpeed = 2.2f, .attackDist = 95, .farDist = 135};
+    k.maxHealth = 30;
     k.scorePoints = 2;
-    k.damageAmount = 8;
+    k.damageAmount = 28;
     return k;
 }
 
@@ -58,10 +58,10 @@ RobotKind Phantom() {
     k.color = Color::Hex(0x8E24AA);
     k.glow = Color::Hex(0xE040FB) * 0.45f;
     k.arcColor = Color::Hex(0xEA80FC);
-    k.flight = {.flyspeed = 14, .turnSpeed = 1.4f, .canHide = true};
-    k.maxHealth = 30;
+    k.flight = {.flyspeed = 16, .turnSpeed = 1.4f, .canHide = true};
+    k.maxHealth = 70;
     k.scorePoints = 3;
-    k.damageAmount = 15;
+    k.damageAmount = 56;
     return k;
 }
 
@@ -80,10 +80,10 @@ RobotKind Titan() {
     k.color = Color::Hex(0xD32F2F);
     k.glow = Color::Hex(0xFF1744) * 0.4f;
     k.arcColor = Color::Hex(0xFF8A80);
-    k.flight = {.flyspeed = 7, .turnSpeed = 0.6f, .attackDist = 120, .farDist = 170, .waitAtFarEnd = true};
-    k.maxHealth = 250;
+    k.flight = {.flyspeed = 8, .turnSpeed = 0.6f, .attackDist = 125, .farDist = 165, .waitAtFarEnd = true};
+    k.maxHealth = 500;
     k.scorePoints = 5;
-    k.damageAmount = 40;
+    k.damageAmount = 120;
     return k;
 }
 
@@ -100,10 +100,10 @@ RobotKind Sentinel() {
     k.color = Color::Hex(0x43A047);
     k.glow = Color::Hex(0x76FF03) * 0.4f;
     k.arcColor = Color::Hex(0xCCFF90);
-    k.flight = {.flyspeed = 10, .turnSpeed = 1, .waitAtFarEnd = true};
-    k.maxHealth = 50;
+    k.flight = {.flyspeed = 12, .turnSpeed = 1, .attackDist = 115, .waitAtFarEnd = true};
+    k.maxHealth = 120;
     k.scorePoints = 3;
-    k.damageAmount = 20;
+    k.damageAmount = 66;
     return k;
 }
 
@@ -118,10 +118,10 @@ RobotKind Wraith() {
     k.color = Color::Hex(0x00BFA5);
     k.glow = Color::Hex(0x64FFDA) * 0.5f;
     k.arcColor = Color::Hex(0xA7FFEB);
-    k.flight = {.flyspeed = 18, .turnSpeed = 1.8f, .waitTime = 2, .hideTime = 1.5f, .canHide = true};
-    k.maxHealth = 25;
+    k.flight = {.flyspeed = 20, .turnSpeed = 2.0f, .waitTime = 2, .hideTime = 1.5f, .canHide = true};
+    k.maxHealth = 60;
     k.scorePoints = 4;
-    k.damageAmount = 18;
+    k.damageAmount = 62;
     return k;
 }
 
@@ -138,10 +138,10 @@ RobotKind Juggernaut() {
     k.color = Color::Hex(0xFF6D00);
     k.glow = Color::Hex(0xFFAB40) * 0.35f;
     k.arcColor = Color::Hex(0xFFD180);
-    k.flight = {.flyspeed = 9, .turnSpeed = 0.8f, .waitAtFarEnd = true};
-    k.maxHealth = 120;
+    k.flight = {.flyspeed = 10, .turnSpeed = 0.8f, .waitAtFarEnd = true};
+    k.maxHealth = 260;
     k.scorePoints = 5;
-    k.damageAmount = 30;
+    k.damageAmount = 100;
     return k;
 }
 

@@ -1,0 +1,28 @@
+// Running the game from its command line: the save prepared from the options, then frames until
+// the game asks for the main menu, the app quits or --frames have run. The backend decides how
+// a frame is shown; headless, events and results are printed as they happen.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "app/GameOptions.h"
+#include "content/GameSession.h"
+
+namespace platform {
+class Backend;
+}
+
+namespace zentara {
+
+/// The session the options ask for (the preferences store must be open).
+GameSetup SetupFrom(const GameOptions& options);
+
+/// Plays frames with `backend` until the game asks for the main menu, the app quits or the
+/// frame limit. `frameSeconds` is the frame time the autoplay plans for. Returns the exit code.
+int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out);
+
+/// One line per game end: "result: win level=2 score=37" (multiplayer: "result: win multiplayer score=37").
+std::string ResultLine(const GameResult& result);
+
+}  // namespace zentara

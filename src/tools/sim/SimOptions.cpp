@@ -1,0 +1,95 @@
+#include "tools/sim/SimOptions.h"
+
+#include <charconv>
+
+namespace zentara::sim {
+namespace {
+
+template <class T>
+bool Number(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+std::string ReadLevels(const std::string& v, SimOptions& o) {
+    const auto dash = v.find('-');
+    const std::string first = v.substr(0, dash);
+    const std::string last = dash == std::string::npos ? first : v.substr(dash + 1);
+    if (!Number(first, o.firstLevel) || !Number(last, o.lastLevel) || o.firstLevel < 1 || o.lastLevel < o.firstLevel)
+        return "--levels needs A-B with 1 <= A <= B, not \"" + v + "\"";
+    return {};
+}
+
+std::string ReadValue(const std::string& flag, const std::string& v, SimOptions& o) {
+    if (flag == "--levels") return ReadLevels(v, o);
+    if (flag == "--runs") {
+        if (!Number(v, o.runs) || o.runs < 1) return "--runs needs a whole number of at least 1, not \"" + v + "\"";
+    } else if (flag == "--mode") {
+        if (v == "career") o.mode = 0;
+        else if (v == "multiplayer") o.mode = 1;
+        else return "--mode is career or multiplayer, not \"" + v + "\"";
+    } else if (flag == "--seed") {
+        if (!Number(v, o.seed)) return "--seed needs a whole number, not \"" + v + "\"";
+    } else if (flag == "--view") {
+        auto view = ViewChoiceFromName(v);
+        if (!view) return "--view is normal, gyro, vr, ar or av, not \"" + v + "\"";
+        o.view = *view;
+    } else if (flag == "--health") {
+        if (!Number(v, o.health) || o.health <= 0) return "--health needs a positive number, not \"" + v + "\"";
+    } else if (flag == "--max-seconds") {
+        if (!Number(v, o.maxSeconds) || o.maxSeconds <= 0) return "--max-seconds needs a positive number, not \"" + v + "\"";
+    } else {
+        return "unknown argument \"" + flag + "\" (see --help)";
+    }
+    return {};
+}
+
+}  // namespace
+
+ParsedSimOptions ParseSimOptions(const std::vector<std::string>& args) {
+    ParsedSimOptions result;
+    for (std::size_t i = 0; i < args.size() && result.ok(); ++i) {
+        std::string flag = args[i], value;
+        bool inlineValue = false;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = flag.substr(eq + 1);
+            flag.resize(eq);
+            inlineValue = true;
+        }
+        if (flag == "--help" || flag == "-h") {
+            result.options.help = true;
+            continue;
+        }
+        if (flag == "--verbose") {
+            result.options.verbose = true;
+            continue;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                result.error = flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unknown argument \"" + flag + "\"";
+                break;
+            }
+            value = args[++i];
+        }
+        result.error = ReadValue(flag, value, result.options);
+    }
+    return result;
+}
+
+std::string SimUsage() {
+    return "usage: zentara-sim --levels A-B --runs N [options]\n"
+           "Plays each level N times headless with autoplay, each on a fresh save at that level, and\n"
+           "prints wins, median seconds, median damage taken and median score per level.\n"
+           "  --levels A-B          career levels to play (a single level: --levels 6)\n"
+           "  --runs N              games per level\n"
+           "  --mode career|multiplayer\n"
+           "  --seed S              seed of the first game (each game gets its own from it)\n"
+           "  --view normal|gyro|vr|ar|av\n"
+           "                        the view played in (default normal)\n"
+           "  --health H            the player's full health (default: the starting armour's)\n"
+           "  --max-seconds T       game seconds before a run counts as undecided (default 600)\n"
+           "  --verbose             also print one line per game\n";
+}
+
+}  // namespace zentara::sim

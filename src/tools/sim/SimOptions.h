@@ -1,0 +1,36 @@
+// zentara-sim's command line: --levels A-B --runs N [--mode career|multiplayer] [--seed S]
+// [--view normal|gyro|vr|ar|av] [--max-seconds T].
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/ViewChoice.h"
+
+namespace zentara::sim {
+
+struct SimOptions {
+    int firstLevel = 2;
+    int lastLevel = 2;
+    int runs = 1;
+    int mode = 0;  // 0 career, 1 multiplayer
+    std::uint64_t seed = 1;
+    ViewChoice view = ViewChoice::normal;
+    double maxSeconds = 600;  // game time before a run is given up as undecided
+    float health = 0;         // the armour's full health written to the save; 0 keeps the starting armour
+    bool verbose = false;     // one line per game as well
+    bool help = false;
+};
+
+struct ParsedSimOptions {
+    SimOptions options;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+ParsedSimOptions ParseSimOptions(const std::vector<std::string>& args);
+std::string SimUsage();
+
+}  // namespace zentara::sim

@@ -1,0 +1,118 @@
+#include "tools/sim/Simulator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "persistence/SaveManager.h"
+#include "platform/app/Engine.h"
+#include "platform/app/HeadlessApp.h"
+#include "platform/storage/PlayerPrefs.h"
+
+using namespace platform;
+
+namespace zentara::sim {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 50.0;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+Simulator::Simulator(SimOptions options, const std::string& dataDir) : options_(options) {
+    if (auto error = PlayerPrefs::Open(dataDir)) std::fprintf(stderr, "zentara-sim: %s\n", error->c_str());
+}
+
+Simulator::~Simulator() {
+    Engine::ResetForTests();
+    PlayerPrefs::Close();
+}
+
+bool Simulator::IsTerraceLevel(int level) const {
+    const bool passthrough = FlagsOf(options_.view).arModeOn;
+    return options_.mode == 0 && level % 2 != 0 && !passthrough;
+}
+
+RunOutcome Simulator::Play(int level, int run) {
+    RunOutcome outcome;
+    if (IsTerraceLevel(level)) return outcome;
+    outcome.played = true;
+    Engine::ResetForTests();  // a fresh start: no object, routine or clock of the last game
+    PlayerPrefs::DeleteAll();
+    GameSetup setup;
+    setup.level = level;
+    setup.mode = options_.mode;
+    setup.view = options_.view;
+    setup.seed = options_.seed + static_cast<std::uint64_t>(level) * 1000 + static_cast<std::uint64_t>(run);
+    setup.autoplay = true;
+    GameSession session(setup);
+    if (options_.health > 0) {
+        SaveManager::instance->state.health = options_.health;
+        SaveManager::instance->UpdateState();
+    }
+    HeadlessApp app(kFrameSeconds);
+    const long limit = static_cast<long>(options_.maxSeconds / kFrameSeconds);
+    const auto start = std::chrono::steady_clock::now();
+    while (session.results().empty() && outcome.frames < limit) {
+        session.BeforeFrame(static_cast<float>(kFrameSeconds));
+        app.RunFrame();
+        session.AfterFrame();
+        ++outcome.frames;
+    }
+    frameSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    frames_ += outcome.frames;
+    outcome.decided = !session.results().empty();
+    if (outcome.decided) outcome.result = session.results().front();
+    return outcome;
+}
+
+LevelRow Simulator::PlayLevel(int level) {
+    LevelRow row;
+    row.level = level;
+    row.terrace = IsTerraceLevel(level);
+    if (row.terrace) return row;
+    std::vector<double> seconds, damage, score;
+    for (int run = 0; run < options_.runs; ++run) {
+        const RunOutcome o = Play(level, run);
+        ++row.runs;
+        if (options_.verbose)
+            std::printf("  level %d run %d: %s after %.1f s, damage %.0f, score %d\n", level, run,
+                        !o.decided ? "undecided" : o.result.win ? "won" : "lost", o.result.seconds, o.result.damageTaken,
+                        o.result.score);
+        if (!o.decided) {
+            ++row.undecided;
+            continue;
+        }
+        if (o.result.win) ++row.wins;
+        seconds.push_back(o.result.seconds);
+        damage.push_back(o.result.damageTaken);
+        score.push_back(o.result.score);
+    }
+    row.medianSeconds = Median(seconds);
+    row.medianDamage = Median(damage);
+    row.medianScore = Median(score);
+    return row;
+}
+
+std::string TableHeader() { return "level  wins/runs  median s  median damage  median score"; }
+
+std::string TableLine(const LevelRow& row) {
+    char line[160];
+    if (row.terrace) {
+        std::snprintf(line, sizeof line, "%5d  terrace level: no terrace enemies in this build", row.level);
+        return line;
+    }
+    std::snprintf(line, sizeof line, "%5d  %4d/%-4d  %8.1f  %13.0f  %12.0f", row.level, row.wins, row.runs,
+                  row.medianSeconds, row.medianDamage, row.medianScore);
+    std::string text = line;
+    if (row.undecided) text += "  (" + std::to_string(row.undecided) + " undecided)";
+    return text;
+}
+
+}  // namespace zentara::sim

@@ -1,0 +1,59 @@
+// Plays arena games headless with the autoplay driver, each on a fresh engine and a fresh save
+// at the level asked for, and keeps the figures designers balance the robot kinds with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/GameSession.h"
+#include "tools/sim/SimOptions.h"
+
+namespace zentara::sim {
+
+struct RunOutcome {
+    bool played = false;   ///< false for a terrace level, which this build cannot play
+    bool decided = false;  ///< the game ended before the time limit
+    GameResult result;
+    long frames = 0;
+};
+
+struct LevelRow {
+    int level = 0;
+    bool terrace = false;
+    int runs = 0;
+    int wins = 0;
+    int undecided = 0;
+    double medianSeconds = 0;
+    double medianDamage = 0;
+    double medianScore = 0;
+};
+
+class Simulator {
+public:
+    /// Opens the preferences store in `dataDir` (fresh saves are made there).
+    Simulator(SimOptions options, const std::string& dataDir);
+    ~Simulator();
+
+    /// One game of `level`; `run` picks its seed.
+    RunOutcome Play(int level, int run);
+    /// Every run of one level, summed up.
+    LevelRow PlayLevel(int level);
+
+    /// Career levels below 45 that are terrace levels in the chosen view.
+    bool IsTerraceLevel(int level) const;
+
+    long framesPlayed() const { return frames_; }
+    /// Wall-clock seconds spent inside frames (scene building excluded).
+    double frameSeconds() const { return frameSeconds_; }
+
+private:
+    SimOptions options_;
+    long frames_ = 0;
+    double frameSeconds_ = 0;
+};
+
+/// The table's header and one line per level.
+std::string TableHeader();
+std::string TableLine(const LevelRow& row);
+
+}  // namespace zentara::sim

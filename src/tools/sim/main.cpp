@@ -1,0 +1,54 @@
+// zentara-sim: plays career (or multiplayer) arena levels headless with autoplay and prints a
+// table per level plus the simulated frames per second. Designers balance the robot kinds with it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/settings/Settings.h"
+#include "tools/sim/Simulator.h"
+
+namespace {
+
+std::string MakeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zentara-sim-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (auto error = platform::Settings::Init(args)) {
+        std::fprintf(stderr, "zentara-sim: %s\n", error->c_str());
+        return 2;
+    }
+    const auto parsed = zentara::sim::ParseSimOptions(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "zentara-sim: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << zentara::sim::SimUsage();
+        return 0;
+    }
+    const std::string dir = MakeTempDir();
+    if (dir.empty()) {
+        std::fprintf(stderr, "zentara-sim: cannot make a temporary data directory\n");
+        return 1;
+    }
+    {
+        zentara::sim::Simulator sim(parsed.options, dir);
+        std::cout << zentara::sim::TableHeader() << '\n';
+        for (int level = parsed.options.firstLevel; level <= parsed.options.lastLevel; ++level)
+            std::cout << zentara::sim::TableLine(sim.PlayLevel(level)) << '\n' << std::flush;
+        const double fps = sim.frameSeconds() > 0 ? sim.framesPlayed() / sim.frameSeconds() : 0;
+        std::printf("simulated %ld frames in %.2f s: %.0f frames per second\n", sim.framesPlayed(), sim.frameSeconds(), fps);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return 0;
+}
