@@ -7,6 +7,7 @@
 #include "platform/math/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/physics/Physics.h"
 #include "platform/routine/Scheduler.h"
 #include "platform/scene/World.h"
 #include "platform/services/AdNetwork.h"
@@ -25,6 +26,7 @@ void Init() {
     MainLoop::AddPollHook(InputFeed::BeginFrame);
     MainLoop::AddPollHook(EventSystem::ProcessFrame);
     MainLoop::AddPollHook(AdNetwork::Poll);
+    MainLoop::AddPhysicsStepHook(Physics::Step);
 }
 
 void ResetForTests() {
@@ -34,6 +36,7 @@ void ResetForTests() {
     Audio::ResetForTests();
     Graphics::ResetForTests();
     Rendering::ResetForTests();
+    Physics::ResetForTests();
     Scheduler::Reset();
     MainLoop::ResetForTests();
     Time::Reset();
