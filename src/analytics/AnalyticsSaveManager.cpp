@@ -6,7 +6,7 @@
 
 namespace Quorin::Analytics {
 
-void SaveManager::Save() { platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
+bool SaveManager::Save() { return platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
 
 void SaveManager::Load() {
     auto stored = ReadStoredRecord<SaveState>(key, [](const std::string& text, std::string& why) {
@@ -22,8 +22,7 @@ void SaveManager::Load() {
 }
 
 void SaveManager::UpdateState() {
-    Save();
-    Load();
+    if (Save()) Load();
 }
 
 void SaveManager::Reset() { platform::PlayerPrefs::DeleteKey(key); }
@@ -39,8 +38,7 @@ void SaveManager::Awake() {
 }
 
 void SaveManager::Start() {
-    Save();
-    Load();
+    UpdateState();
 }
 
 }  // namespace Quorin::Analytics

@@ -20,10 +20,12 @@ public:
     SaveState state;
 
     /// Stores the encrypted record under "analyticssystem".
-    void Save();
+    /// False when the store refused the write; the record in memory is then all there is.
+    bool Save();
     /// Reads the record back; a missing or undecodable entry gives a new record, saved at once.
     void Load();
-    /// Save, then Load: how every change is committed.
+    /// Save, then Load: how every change is committed. A write that did not land is not read
+    /// back over, so the change stays in memory for the next save.
     void UpdateState();
     /// Deletes the entry; the record in memory stays as it is.
     void Reset();

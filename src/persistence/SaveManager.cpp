@@ -5,7 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 
-void SaveManager::Save() { platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
+bool SaveManager::Save() { return platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
 
 void SaveManager::Load() {
     auto stored = ReadStoredRecord<SaveState>(key, [](const std::string& text, std::string& why) {
@@ -21,8 +21,7 @@ void SaveManager::Load() {
 }
 
 void SaveManager::UpdateState() {
-    Save();
-    Load();
+    if (Save()) Load();
 }
 
 void SaveManager::ResetSave() { platform::PlayerPrefs::DeleteKey(key); }
@@ -39,15 +38,13 @@ void SaveManager::Awake() {
 
 void SaveManager::Start() {
     // Rewrites the stored text in the current form at every start of the app.
-    Save();
-    Load();
+    UpdateState();
 }
 
 void SaveManager::Update() {
     // A development key: one more career level. Phones without a keyboard never reach it.
     if (platform::Input::GetKeyDown(platform::KeyCode::I)) {
         state.playerLevel += 1;
-        Save();
-        Load();
+        UpdateState();
     }
 }

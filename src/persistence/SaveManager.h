@@ -21,10 +21,12 @@ public:
     SaveState state;
 
     /// Stores the encrypted record under "system".
-    void Save();
+    /// False when the store refused the write; the record in memory is then all there is.
+    bool Save();
     /// Reads "system" into a new record; a missing or undecodable entry gives defaults, saved at once.
     void Load();
-    /// Save, then Load: how a change is committed.
+    /// Save, then Load: how a change is committed. A write that did not land is not read back
+    /// over, so the change stays in memory for the next save.
     void UpdateState();
     /// Deletes "system"; the record in memory stays as it is.
     void ResetSave();

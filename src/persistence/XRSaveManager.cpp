@@ -8,7 +8,7 @@
 
 namespace Quorin::XR {
 
-void SaveManager::Save() { platform::PlayerPrefs::SetString(key, SaveHelper::Serialize(state)); }
+bool SaveManager::Save() { return platform::PlayerPrefs::SetString(key, SaveHelper::Serialize(state)); }
 
 void SaveManager::Load() {
     auto stored = ReadStoredRecord<SaveState>(
@@ -22,8 +22,7 @@ void SaveManager::Load() {
 }
 
 void SaveManager::UpdateStats() {
-    Save();
-    Load();
+    if (Save()) Load();
 }
 
 void SaveManager::ResetSave() { platform::PlayerPrefs::DeleteKey(key); }

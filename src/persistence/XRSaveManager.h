@@ -19,10 +19,11 @@ public:
     SaveState state;
 
     /// Stores the record as plain XML under "xr".
-    void Save();
+    /// False when the store refused the write; the record in memory is then all there is.
+    bool Save();
     /// Reads "xr" into a new record; a missing or undecodable entry gives defaults, saved at once.
     void Load();
-    /// Save, then Load.
+    /// Save, then Load (not after a write that did not land).
     void UpdateStats();
     /// Deletes "xr"; the record in memory stays as it is.
     void ResetSave();

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "persistence/SaveHelper.h"
 #include "persistence/SaveTestFixture.h"
@@ -117,6 +118,25 @@ TEST_F(SaveManagerTest, DevelopmentKeysRaiseTheLevelAndForgetTheViewSettings) {
     EXPECT_FALSE(PlayerPrefs::HasKey("xr"));
     EXPECT_TRUE(Quorin::XR::SaveManager::Instance->state.useGyro) << "the record in memory stays";
     EXPECT_EQ(Stored().playerLevel, 2) << "D leaves the progress alone";
+}
+
+TEST_F(SaveManagerTest, AWriteThatDoesNotLandKeepsTheChangeInMemory) {
+    platform::Settings::Set("storage.busyTimeoutMs", "20");
+    ASSERT_FALSE(PlayerPrefs::Open(dataDir.path()));
+    MakeManagers();
+    sqlite3* other = nullptr;  // another process's hold on the file, as zentara-save might have
+    ASSERT_EQ(sqlite3_open((dataDir / PlayerPrefs::FileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    SaveManager::instance->state.tokens = 900;
+    ::testing::internal::CaptureStderr();
+    SaveManager::instance->UpdateState();
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("cannot store system"));
+    EXPECT_EQ(SaveManager::instance->state.tokens, 900);
+    EXPECT_EQ(Stored().tokens, 0);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    SaveManager::instance->UpdateState();
+    EXPECT_EQ(Stored().tokens, 900);
 }
 
 class SaveManagerScenes : public SaveManagerTest {

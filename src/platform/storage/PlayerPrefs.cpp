@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/settings/Settings.h"
 #include "platform/storage/DataDirectory.h"
 
 namespace platform {
@@ -81,7 +82,8 @@ std::optional<std::string> PlayerPrefs::Open(const std::string& dir) {
     const std::string what = "cannot open the preferences store " + path;
     if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return Fail(what);
-    sqlite3_busy_timeout(s.db, 2000);
+    // Another process (zentara-save) may hold the file for a moment; a write waits that long.
+    sqlite3_busy_timeout(s.db, static_cast<int>(Settings::GetInt("storage.busyTimeoutMs", 2000)));
     // WAL with NORMAL sync: a commit survives the process being killed; only a power cut can
     // take back the last commits, and even then the file stays whole.
     // 2 KB pages keep a record of a kilobyte or so on one page, so a write appends one small
