@@ -83,7 +83,8 @@ TEST_F(TouchTest, CanceledTouchesReportCanceledOnce) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
-TEST_F(TouchTest, AFingerDownHoldsMouseButtonZeroButNotTheMouseKey) {
+TEST_F(TouchTest, WithSimulationAFingerDownHoldsMouseButtonZeroButNotTheMouseKey) {
+    Input::simulateMouseWithTouches = true;
     const int a = InputFeed::BeginTouch({1, 1});
     Frames(1);
     EXPECT_TRUE(Input::GetMouseButtonDown(0));

@@ -35,12 +35,13 @@ public:
     static bool anyKey();
     static bool anyKeyDown();
 
-    /// 0 left, 1 right, 2 middle. Button 0 also follows the touches while simulateMouseWithTouches
-    /// (held while a finger is down, as on a phone); KeyCode::Mouse0 is the mouse alone.
+    /// 0 left, 1 right, 2 middle. A finger is not the mouse unless simulateMouseWithTouches is on:
+    /// then button 0 is also held while a finger is down, as on a phone. KeyCode::Mouse0 is always
+    /// the mouse alone.
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
-    static inline bool simulateMouseWithTouches = true;
+    static inline bool simulateMouseWithTouches = false;
     /// Pixels from the lower-left corner of the screen (the mouse's own, touches do not move it).
     static Vector2 mousePosition();
     /// Moved since the previous frame, pixels.

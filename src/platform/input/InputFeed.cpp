@@ -215,7 +215,7 @@ void BeginFrame() {
 void Reset() {
     S() = detail::InputState{};
     Input::gyro = Gyroscope{};
-    Input::simulateMouseWithTouches = true;
+    Input::simulateMouseWithTouches = false;
     SystemInfo::supportsGyroscope = false;
     SystemInfo::supportsAccelerometer = false;
 }
