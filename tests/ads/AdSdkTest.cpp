@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "platform/app/Engine.h"
+#include "platform/scene/Find.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/AdPanel.h"
 #include "platform/services/MobileAds.h"
 #include "platform/services/VideoAdsSdk.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 using namespace platform;
@@ -234,6 +238,76 @@ TEST_F(AdSdkTest, AnAnswerForAnAdNobodyHoldsIsDropped) {
     MobileAds::InterstitialAd::Create("i")->LoadAd({});
     RunSeconds(1.1);  // must not touch freed memory (the sanitizer run checks)
     EXPECT_EQ(AdNetwork::CountRequests("mobile.load interstitial i"), 1);
+}
+
+TEST_F(AdSdkTest, AShownAdPutsAPanelOverEverythingThatGoesWhenTheAdCloses) {
+    VideoAdsSdk::Initialize("g", true);
+    RunSeconds(1.1);
+    VideoAdsSdk::Show("rewardedVideo", {});
+    GameObject* panel = FindByName(AdPanel::kName);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->transform().Find("Ad/Network")->GetComponent<Text>()->text, "video rewardedVideo");
+    EXPECT_GT(panel->GetComponent<Canvas>()->sortingOrder, 1000);
+    RunSeconds(5.1);
+    EXPECT_EQ(FindByName(AdPanel::kName), nullptr);
+}
+
+TEST_F(AdSdkTest, WhenThePlayerClosesTheAdTheCloseButtonWakesUpAfterTheShowTime) {
+    AdNetwork::SetPlayerCloses(true);
+    VideoAdsSdk::Initialize("g", true);
+    RunSeconds(1.1);
+    std::optional<VideoAdsSdk::ShowResult> result;
+    VideoAdsSdk::Show({[&](VideoAdsSdk::ShowResult r) { result = r; }});
+    AdPanel& panel = *FindByName(AdPanel::kName)->GetComponent<AdPanel>();
+    RunSeconds(2);
+    EXPECT_FALSE(panel.closeButton->interactable);
+    EXPECT_EQ(panel.countdown->text, "Close in 3");
+    panel.closeButton->Press();
+    EXPECT_FALSE(result.has_value()) << "not closable yet";
+    RunSeconds(10);
+    EXPECT_TRUE(AdNetwork::showingFullScreen()) << "it waits for the player";
+    EXPECT_TRUE(panel.closeButton->interactable);
+    EXPECT_EQ(panel.countdown->text, "Close");
+    panel.closeButton->Press();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, VideoAdsSdk::ShowResult::Finished);
+    EXPECT_FALSE(AdNetwork::showingFullScreen());
+    Frames(1);
+    EXPECT_EQ(FindByName(AdPanel::kName), nullptr);
+}
+
+TEST_F(AdSdkTest, APressOnAShownInterstitialLeavesTheAppAndTheBannerStripReportsItsClicks) {
+    MobileAds::Initialize("app");
+    auto ad = MobileAds::InterstitialAd::Create("i");
+    auto banner = MobileAds::BannerView::Create("b", MobileAds::AdSize::Banner, MobileAds::AdPosition::Bottom);
+    int adClicks = 0, bannerClicks = 0;
+    ad->OnAdLeavingApplication.Add(this, [&](MobileAds::InterstitialAd&) { ++adClicks; });
+    banner->OnAdLeavingApplication.Add(this, [&](MobileAds::BannerView&) { ++bannerClicks; });
+    ad->LoadAd({});
+    banner->LoadAd({});
+    EXPECT_EQ(FindByName(AdPanel::kBannerName), nullptr);
+    RunSeconds(1.1);
+    GameObject* strip = FindByName("Banner");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(RectTransform::Of(*strip).anchorMin.y, 0) << "at the bottom";
+    strip->GetComponent<Button>()->Press();
+    EXPECT_EQ(bannerClicks, 1);
+    ad->Show();
+    FindByName(AdPanel::kName)->GetComponent<AdPanel>()->adButton->Press();
+    EXPECT_EQ(adClicks, 1);
+}
+
+TEST_F(AdSdkTest, AShownInterstitialClosesEvenWhenItsHolderLetsGoOfIt) {
+    MobileAds::Initialize("app");
+    auto ad = MobileAds::InterstitialAd::Create("i");
+    int closed = 0;
+    ad->OnAdClosed.Add(this, [&](MobileAds::InterstitialAd&) { ++closed; });
+    ad->LoadAd({});
+    RunSeconds(1.1);
+    ad->Show();
+    ad.reset();
+    RunSeconds(5.1);
+    EXPECT_EQ(closed, 1);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <string_view>
 
+#include "platform/services/AdPanel.h"
 #include "platform/services/MobileAds.h"
 #include "platform/services/VideoAdsSdk.h"
 #include "platform/settings/Settings.h"
@@ -123,15 +125,24 @@ std::uint64_t After(double seconds, std::function<void()> event) {
 
 void Cancel(std::uint64_t ticket) { S().pending.erase(ticket); }
 
-void ShowFullScreen(const std::string& title, std::function<void()> onClosed, std::function<void()> /*onClick*/) {
+void ShowFullScreen(const std::string& title, std::function<void()> onClosed, std::function<void()> onClick) {
     State& s = S();
     ++s.fullScreenShown;
     Record("panel.show " + title);
-    After(ShowSeconds(), [onClosed = std::move(onClosed)] {
+    const double closableAfter = ShowSeconds();
+    auto closed = std::make_shared<bool>(false);
+    auto panel = std::make_shared<Ref<AdPanel>>();
+    auto close = [closed, panel, onClosed = std::move(onClosed)] {
+        if (*closed) return;
+        *closed = true;
         --S().fullScreenShown;
         Record("panel.close");
+        if (*panel) (*panel)->Dismiss();
         onClosed();
-    });
+    };
+    *panel = &AdPanel::Open(title, closableAfter, close, std::move(onClick));
+    // Headless nobody is there to close it: the ad ends itself once it may be closed.
+    if (!s.playerCloses) After(closableAfter, close);
 }
 
 }  // namespace detail

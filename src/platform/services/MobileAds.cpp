@@ -1,6 +1,7 @@
 #include "platform/services/MobileAds.h"
 
 #include "platform/services/AdNetwork.h"
+#include "platform/services/AdPanel.h"
 #include "platform/settings/Settings.h"
 
 namespace platform::MobileAds {
@@ -119,6 +120,10 @@ void BannerView::LoadAd(const AdRequest&) {
         if (filled) {
             S().banner = weak_from_this();
             AdNetwork::detail::Record("mobile.banner shown " + adUnitId_);
+            std::weak_ptr<BannerView> weak = weak_from_this();
+            AdPanel::ShowBanner(adUnitId_, [weak] {
+                if (auto banner = weak.lock()) banner->Click();
+            });
         }
         (filled ? OnAdLoaded : OnAdFailedToLoad).Raise(*this);
     });
