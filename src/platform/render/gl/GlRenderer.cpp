@@ -189,10 +189,10 @@ void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matric
         case CameraClearFlags::Nothing:
             break;
     }
-    if (drawSky) skyPass_.Draw(matrices, sky);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     meshPass_.DrawOpaque(draws_, matrices, camera.cullingMask, lighting_);
+    if (drawSky) skyPass_.Draw(matrices, sky);
     meshPass_.DrawTransparent(draws_, matrices, camera.cullingMask, lighting_);
     glDisable(GL_CULL_FACE);
     effectPass_.Draw(draws_, matrices, camera.cullingMask);

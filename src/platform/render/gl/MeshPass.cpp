@@ -77,8 +77,11 @@ void MeshPass::DrawOpaque(const SceneDraws& draws, const CameraMatrices& camera,
         if (!(cullingMask & (1 << r->gameObject().layer))) continue;
         MaterialStyle style = StyleOf(r->sharedMaterial.get());
         if (style.blend != Blend::Opaque) continue;
-        items_.push_back({r, WorldMatrix(r->transform()), style, 0});
+        glm::mat4 world = WorldMatrix(r->transform());
+        items_.push_back({r, world, style, glm::length(glm::vec3(world[3]) - camera.position)});
     }
+    // Near to far: hidden pixels fail the depth test before they are shaded.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);

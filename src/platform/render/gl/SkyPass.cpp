@@ -26,13 +26,16 @@ void SkyPass::Draw(const CameraMatrices& camera, const SkyPalette& palette) {
     SetColor(program_, "uHorizon", palette.horizon);
     SetColor(program_, "uGlow", palette.glow);
     SetColor(program_, "uGround", palette.ground);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes at the far plane: only the pixels nothing covers are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 }  // namespace platform::gl

@@ -18,7 +18,7 @@ class SkyPass {
 public:
     SkyPass();
     ~SkyPass();
-    /// Fills the bound viewport with the sky as the camera sees it (depth untouched).
+    /// Fills what is still empty of the bound viewport (depth at the far plane) with the sky.
     void Draw(const CameraMatrices& camera, const SkyPalette& palette);
 
 private:

@@ -1,0 +1,115 @@
+// Frames of the arena game in a real 1280 × 720 window (run under Xvfb for the software
+// renderer): 20 robots kept in front of the player, the autoplay shooting at them. Reports
+// frames per second and percentiles of the frame, its logic (input to LateUpdate) and its
+// drawing, in milliseconds. Uncapped measures what the machine can do; capped is the game as
+// played (60 frames a second at most).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+#include "content/GameSession.h"
+#include "content/RobotKinds.h"
+#include "enemies/RoboHealth.h"
+#include "gameplay/CareerRoboSpawn.h"
+#include "gameplay/ObjectsPooler.h"
+#include "gameplay/PlayerHealth.h"
+#include "platform/app/Engine.h"
+#include "platform/app/desktop/DesktopApp.h"
+#include "platform/math/Random.h"
+#include "platform/scene/Find.h"
+#include "platform/storage/PlayerPrefs.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kRobots = 20;
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * (v.size() - 1) + 0.5)];
+}
+
+// The workload, not the game's rules: the level never ends and the player never dies, and
+// robots come out of the pool until 20 fly in front of the player.
+void KeepTwentyRobots() {
+    if (CareerRoboSpawn* spawner = CareerRoboSpawn::instance.get()) spawner->totalRobosSpawned = 1000000;
+    if (PlayerHealth* health = PlayerHealth::instance.get()) health->currentHealth = health->maxHealth;
+    ObjectsPooler* pool = ObjectsPooler::instance.get();
+    if (!pool) return;
+    int alive = static_cast<int>(FindObjectsOfType<RoboHealth>().size());
+    const std::vector<std::string> names = zentara::RobotNames();
+    for (int i = alive; i < kRobots; ++i) {
+        Vector3 at{Random::Range(-60.0f, 60.0f), Random::Range(5.0f, 40.0f), Random::Range(70.0f, 130.0f)};
+        pool->InstantiatePooledObject(names[static_cast<size_t>(i) % 3], at, Quaternion::LookRotation(-at));
+    }
+}
+
+void ArenaFrames(benchmark::State& state, bool capped) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zentara-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    if (auto error = PlayerPrefs::Open(dir.string())) {
+        state.SkipWithError(error->c_str());
+        return;
+    }
+    DesktopOptions options;
+    options.capFrameRate = capped;
+    options.audio = false;
+    std::string why;
+    auto app = DesktopApp::Open(options, &why);
+    if (!app) {
+        state.SkipWithError(("no window: " + why).c_str());
+        return;
+    }
+    {
+        zentara::GameSetup setup;
+        setup.level = 2;
+        setup.mode = 0;
+        setup.autoplay = true;
+        setup.seed = 3;
+        zentara::GameSession session(setup);
+        auto frame = [&] {
+            KeepTwentyRobots();
+            session.BeforeFrame(1 / 60.0f);
+            app->RunFrame();
+            session.AfterFrame();
+        };
+        for (int i = 0; i < 90; ++i) frame();  // portals open, pools fill, shaders warm up
+
+        std::vector<double> frames, logic, render;
+        for (auto _ : state) {
+            frame();
+            frames.push_back(app->lastFrame().frameMs);
+            logic.push_back(app->lastFrame().logicMs);
+            render.push_back(app->lastFrame().renderMs);
+        }
+        double total = 0;
+        for (double f : frames) total += f;
+        state.counters["fps"] = frames.size() * 1000.0 / std::max(total, 1e-9);
+        state.counters["robots"] = static_cast<double>(FindObjectsOfType<RoboHealth>().size());
+        for (auto [name, values] : {std::pair{"frame", &frames}, {"logic", &logic}, {"render", &render}}) {
+            state.counters[std::string(name) + "_p50_ms"] = Percentile(*values, 0.50);
+            state.counters[std::string(name) + "_p95_ms"] = Percentile(*values, 0.95);
+            state.counters[std::string(name) + "_p99_ms"] = Percentile(*values, 0.99);
+        }
+    }
+    Engine::ResetForTests();
+    app.reset();
+    PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
+}
+
+void BM_ArenaTwentyRobotsUncapped(benchmark::State& state) { ArenaFrames(state, false); }
+void BM_ArenaTwentyRobotsCapped60(benchmark::State& state) { ArenaFrames(state, true); }
+
+BENCHMARK(BM_ArenaTwentyRobotsUncapped)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ArenaTwentyRobotsCapped60)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
