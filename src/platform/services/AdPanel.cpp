@@ -60,7 +60,7 @@ AdPanel& AdPanel::Open(const std::string& title, double closableAfter, std::func
     GameObject& root = OverlayCanvas(kName);
     auto* panel = root.AddComponent<AdPanel>();
     panel->closableAt = Time::realtimeSinceStartup + closableAfter;
-    Button& body = ButtonOn(root, "Ad", Color(0.05f, 0.05f, 0.12f, 0.97f), {0, 0}, {1, 1});
+    Button& body = ButtonOn(root, "Ad", Color(0.05f, 0.05f, 0.12f, 1), {0, 0}, {1, 1});
     body.onClick.AddListener([onClick] {
         if (onClick) onClick();
     });
