@@ -162,10 +162,10 @@ void PrintTo(const SameStep& c, std::ostream* os) { *os << c.name; }
 
 class Enemy : public Component {
 public:
-    int hits = 0;
+    int* hits = nullptr;  // kept by the test: a destroyed enemy is gone after the frame
     bool destroyOnHit = false;
     void OnHit() {
-        ++hits;
+        ++*hits;
         if (destroyOnHit) Destroy(&gameObject());
         else gameObject().SetActive(false);
     }
@@ -186,10 +186,11 @@ class SameStepHits : public PhysicsTest, public testing::WithParamInterface<Same
 
 TEST_P(SameStepHits, AnEnemyDeactivatedByOneContactGetsNoFurtherContactsThatStep) {
     const SameStep& p = GetParam();
-    Enemy* enemy = nullptr;
+    int enemyHits = 0;
     auto makeEnemy = [&] {
         BoxCollider* body = Box("enemy", {0, 0, 0}, {2, 2, 2});
-        enemy = body->gameObject().AddComponent<Enemy>();
+        Enemy* enemy = body->gameObject().AddComponent<Enemy>();
+        enemy->hits = &enemyHits;
         enemy->destroyOnHit = p.destroyInsteadOfDeactivate;
         Listen(body);
     };
@@ -201,7 +202,7 @@ TEST_P(SameStepHits, AnEnemyDeactivatedByOneContactGetsNoFurtherContactsThatStep
     if (!p.enemyFirst) makeEnemy();
 
     Frames(1);
-    EXPECT_EQ(enemy->hits, 1);
+    EXPECT_EQ(enemyHits, 1);
     EXPECT_EQ(bulletA->hits + bulletB->hits, 1);
     EXPECT_EQ(bulletA->hits, 1) << "the older bullet's contact comes first";
     if (p.enemyFirst) EXPECT_THAT(contacts, ElementsAre("enemy<bullet A"));
