@@ -214,6 +214,37 @@ INSTANTIATE_TEST_SUITE_P(All, SameStepHits,
                                          SameStep{"EnemyOlderDestroyed", true, true}, SameStep{"EnemyYoungerDestroyed", false, true}),
                          [](const testing::TestParamInfo<SameStep>& info) { return info.param.name; });
 
+// The contact step runs after FixedUpdate: what FixedUpdate moves in enters before Update runs.
+TEST_F(TriggerContacts, AnOverlapMadeInFixedUpdateIsReportedBeforeThatFramesUpdate) {
+    struct UpdateMark : Component {
+        zentara::test::ContactLog* log = nullptr;
+        void Update() override { log->push_back("update"); }
+    };
+    Listen(Sphere("zone", {0, 0, 0}, 1, /*trigger=*/true));
+    SphereCollider* ball = Sphere("ball", {0, 0, 1.8f}, 0.5f);
+    ball->gameObject().AddComponent<zentara::test::StepMover>()->perStep = {0, 0, -0.5f};
+    ball->gameObject().AddComponent<UpdateMark>()->log = &contacts;
+    Frames(2);
+    EXPECT_THAT(contacts, ElementsAre("zone<ball", "update", "update"));
+}
+
+// With two steps in one frame, an enemy destroyed in the first is out of the second as well.
+TEST_F(TriggerContacts, AnObjectDestroyedInOneStepIsOutOfTheLaterStepsOfTheFrame) {
+    int enemyHits = 0;
+    BoxCollider* body = Box("enemy", {0, 0, 0}, {2, 2, 2});
+    Enemy* enemy = body->gameObject().AddComponent<Enemy>();
+    enemy->hits = &enemyHits;
+    enemy->destroyOnHit = true;
+    Sphere("bullet A", {0, 0, -1}, 0.2f, /*trigger=*/true)->gameObject().AddComponent<Bullet>();
+    SphereCollider* b = Sphere("bullet B", {0, 0, 2}, 0.2f, /*trigger=*/true);
+    b->gameObject().AddComponent<Bullet>();
+    b->gameObject().AddComponent<zentara::test::StepMover>()->perStep = {0, 0, -0.5f};
+    app.SetFrameTime(0.04);
+    Frames(1);
+    EXPECT_EQ(enemyHits, 1);
+    EXPECT_LT(b->transform().position().z, 1.2f) << "bullet B reached the enemy in the second step";
+}
+
 // The bullet that deactivates itself on a hit still lets the enemy hear of that hit.
 TEST_F(TriggerContacts, ASideThatDeactivatesItselfStillTellsTheOther) {
     struct SelfStopping : Component {
