@@ -1,7 +1,7 @@
 // Collider: the base of the shapes that ray casts hit and that report trigger contacts.
 // A collider takes part while it is enabled and its object is active in the hierarchy; it
 // follows the object's transform (position, rotation, scale). Nothing moves by physics.
-// Between two physics steps a small collider that travelled further than its own thickness has
+// Between two physics steps a collider that travelled further than half its own thickness has
 // its path swept, so a fast bullet cannot skip a thin wall. A new collider's path begins where
 // it stood when the frame's physics began (a collider added and then placed does not sweep the
 // placing), one re-enabled later begins where it was enabled.
@@ -32,8 +32,6 @@ public:
 
     /// The world-space box around the shape as the transform stands now.
     Bounds bounds() const;
-    /// The shape in world space as the transform stands now.
-    detail::WorldShape worldShape() const { return ComputeWorldShape(); }
 
     void OnEnable() override;
     void Start() override;
