@@ -1,5 +1,7 @@
 #include "GroupCommitter.h"
 
+#include "ProblemLog.h"
+
 #include <algorithm>
 #include <string_view>
 #include <tuple>
@@ -95,6 +97,7 @@ void GroupCommitter::RunFlusher(Lane& lane) {
         }
         // One sync covers every group committed before it started.
         bool durable = lane.session->Flush();
+        if (!durable) LogProblem("storage: commits could not be made durable; their requests failed");
         for (Job& job : flushing) job.done(job.committed && durable);
         flushing.clear();
     }
@@ -121,11 +124,15 @@ void GroupCommitter::Commit(StoreSession& session, std::vector<Job>& group) {
         for (Job& job : group) job.committed = true;
         return;
     }
-    if (group.size() == 1) return;
+    if (group.size() == 1) {
+        LogProblem(session.LastError());
+        return;
+    }
     // One bad write must not sink the others: retry each alone.
     for (Job& job : group) {
         const Write* one[] = {&job.write};
         job.committed = session.ApplyAll(one);
+        if (!job.committed) LogProblem(session.LastError());
     }
 }
 

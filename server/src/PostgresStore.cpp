@@ -95,14 +95,19 @@ struct ResultCloser {
 };
 using ResultHandle = std::unique_ptr<PGresult, ResultCloser>;
 
-std::string ErrorText(PGconn* conn, const std::string& what) {
-    std::string message = conn ? PQerrorMessage(conn) : "out of memory";
+std::string TrimmedMessage(std::string message) {
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    return "postgresql: " + what + ": " + message;
+    return message;
 }
 
-// A failed query never stalls a request for long, and every session talks UTF-8.
+std::string ErrorText(PGconn* conn, const std::string& what) {
+    return "postgresql: " + what + ": " + TrimmedMessage(conn ? PQerrorMessage(conn) : "out of memory");
+}
+
+// A failed query never stalls a request for long, every session talks UTF-8, and error
+// messages leave out the details that quote row values.
 void ConfigureSession(PGconn* conn) {
+    PQsetErrorVerbosity(conn, PQERRORS_TERSE);
     ResultHandle result(PQexec(conn, "SET statement_timeout = 10000; SET client_encoding = 'UTF8'"));
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) throw StoreError(ErrorText(conn, "session setup"));
 }
@@ -201,9 +206,9 @@ public:
     explicit PostgresSession(const std::string& url) : conn_(Connect(url)) { Prepare(); }
 
     bool ApplyAll(std::span<const Write* const> writes) override {
-        if (!EnsureConnected()) return false;
+        if (!EnsureConnected()) return Failed(ErrorText(conn_.get(), "connection lost"));
         PGconn* conn = conn_.get();
-        if (!PQenterPipelineMode(conn)) return false;
+        if (!PQenterPipelineMode(conn)) return Failed(ErrorText(conn, "pipeline"));
         size_t sent = 0;
         bool ok = true;
         for (const Write* write : writes) {
@@ -217,8 +222,11 @@ public:
         if (!PQpipelineSync(conn)) ok = false;
         ok = CollectPipeline(sent) && ok;
         PQexitPipelineMode(conn);
+        if (!ok && lastError_.empty()) lastError_ = ErrorText(conn, "write");
         return ok;
     }
+
+    std::string LastError() const override { return lastError_; }
 
     std::optional<Opponent> FindRecentPlayer(std::string_view excludedId, int64_t sinceMs,
                                              int64_t pivot) override {
@@ -266,13 +274,25 @@ private:
         return SendPrepared(kLogEvent, params);
     }
 
-    // Reads the result of every statement sent, then the sync point. True when all succeeded.
+    bool Failed(std::string message) {
+        lastError_ = std::move(message);
+        return false;
+    }
+
+    // Reads the result of every statement sent, then the sync point. True when all succeeded;
+    // otherwise lastError_ holds the first failure.
     bool CollectPipeline(size_t sent) {
         bool ok = true;
+        lastError_.clear();
+        auto note = [&](PGresult* result) {
+            if (ok && PQresultStatus(result) == PGRES_FATAL_ERROR)
+                lastError_ = "postgresql: write: " + TrimmedMessage(PQresultErrorMessage(result));
+            ok = false;
+        };
         for (size_t i = 0; i < sent; ++i) {
             ResultHandle result(PQgetResult(conn_.get()));
             if (!result) return false;
-            if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) ok = false;
+            if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) note(result.get());
             while (ResultHandle(PQgetResult(conn_.get()))) {}  // the NULL that ends this statement
         }
         while (true) {
@@ -283,7 +303,7 @@ private:
             }
             auto status = PQresultStatus(result.get());
             if (status == PGRES_PIPELINE_SYNC) return ok;
-            if (status != PGRES_COMMAND_OK) ok = false;  // e.g. the commit itself failed
+            if (status != PGRES_COMMAND_OK) note(result.get());  // e.g. the commit itself failed
         }
     }
 
@@ -301,6 +321,7 @@ private:
     }
 
     ConnHandle conn_;
+    std::string lastError_;
 };
 
 // "postgresql://user@host:port/db" without the password or other options, for the start-up line.

@@ -83,18 +83,10 @@ constexpr const char* kFindBefore = R"sql(
     SELECT playerid, profileid, username, score, matchtime, charupindex FROM players
     WHERE pick < ?1 AND last_seen_ms >= ?2 AND playerid <> ?3 ORDER BY pick LIMIT 1)sql";
 
-// Checkpoints copy the WAL into the database file on a thread of their own while writes go on:
-// a pass each time this many frames have been added...
-constexpr int kPassFrames = 4000;
-// ...and, once the WAL holds this many, a last pass with writes held back, after which the next
-// write starts the WAL over. That pause is the only one writers see, so it comes rarely.
-constexpr int kRestartFrames = 65536;
-// Before that last pass, passes repeat while each still found this many frames to copy: each is
-// shorter than the one before, as fewer frames arrived while it ran.
+// Before the last pass of a checkpoint, passes repeat while each still found this many frames to
+// copy: each is shorter than the one before, as fewer frames arrived while it ran.
 constexpr int kCatchUpFrames = 64;
 constexpr int kMaxPasses = 12;
-// A writer that finds the WAL this long (a checkpointer that cannot keep up) checkpoints itself.
-constexpr int kWriterCheckpointPages = 262144;
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -179,11 +171,11 @@ void Migrate(sqlite3* db) {
 
 // Copies committed pages from the WAL into the database file on its own connection and thread,
 // concurrently with the writer. Only a checkpoint that copies everything while no write is in
-// progress lets the next write start the WAL over from its beginning, so after the concurrent
-// passes it holds the writer back (the gate) just for the last few frames.
+// progress lets the next write start the WAL over from its beginning; so once the WAL is long,
+// after the concurrent passes, it holds the writer back (the gate) for a last short pass.
 class WalCheckpointer {
 public:
-    explicit WalCheckpointer(const std::string& path) : db_(OpenConfigured(path)) {
+    WalCheckpointer(const std::string& path, int restartFrames) : db_(OpenConfigured(path)), restartFrames_(restartFrames) {
         thread_ = std::thread([this] { Run(); });
     }
     ~WalCheckpointer() {
@@ -224,7 +216,7 @@ private:
             int walFrames = 0, copied = 0;  // copied: frames of this WAL in the database so far
             if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) != SQLITE_OK)
                 return;
-            if (walFrames < kRestartFrames) return;
+            if (walFrames < restartFrames_) return;
             int copiedNow = copied >= copiedBefore ? copied - copiedBefore : copied;  // the WAL may have started over
             if (pass > 0 && copiedNow < kCatchUpFrames) break;
             copiedBefore = copied;
@@ -234,6 +226,7 @@ private:
     }
 
     DbHandle db_;
+    const int restartFrames_;
     std::mutex writerGate_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -336,8 +329,9 @@ int64_t RandomPick() {
 
 class SqliteSession : public StoreSession {
 public:
-    SqliteSession(const std::string& path, std::shared_ptr<WalCheckpointer> checkpointer)
-        : checkpointer_(std::move(checkpointer)),
+    SqliteSession(const std::string& path, const WalLimits& limits, std::shared_ptr<WalCheckpointer> checkpointer)
+        : limits_(limits),
+          checkpointer_(std::move(checkpointer)),
           wal_(path + "-wal"),
           db_(OpenConfigured(path, "NORMAL")),
           begin_(db_.get(), "BEGIN IMMEDIATE"),
@@ -353,14 +347,16 @@ public:
 
     bool ApplyAll(std::span<const Write* const> writes) override {
         std::lock_guard gate(checkpointer_->WriterGate());
-        if (!begin_.Run()) return false;
+        if (!begin_.Run()) return Failed();
         for (const Write* write : writes) {
             if (!std::visit([this](const auto& w) { return Apply(w); }, *write)) {
+                Failed();
                 rollback_.Run();
                 return false;
             }
         }
         if (!commit_.Run()) {
+            Failed();
             rollback_.Run();
             return false;
         }
@@ -368,10 +364,12 @@ public:
         return true;
     }
 
+    std::string LastError() const override { return lastError_; }
+
     // Commits return before the disk has them; the group committer flushes, on its own thread,
     // before any request is told its write is stored.
     bool NeedsFlush() const override { return true; }
-    bool Flush() override { return wal_.Sync(); }
+    bool Flush() override { return wal_.Sync(); }  // on the flusher thread: leaves lastError_ alone
 
     std::optional<Opponent> FindRecentPlayer(std::string_view excludedId, int64_t sinceMs,
                                              int64_t pivot) override {
@@ -380,11 +378,16 @@ public:
     }
 
 private:
+    bool Failed() {
+        lastError_ = ErrorText(db_.get(), "write");
+        return false;
+    }
+
     void KeepWalShort() {
         if (walPages_ < pagesAtNudge_) pagesAtNudge_ = 0;  // the WAL started over
-        if (walPages_ >= kWriterCheckpointPages) {
+        if (walPages_ >= limits_.writerCheckpointFrames) {
             sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        } else if (walPages_ - pagesAtNudge_ >= kPassFrames) {
+        } else if (walPages_ - pagesAtNudge_ >= limits_.passFrames) {
             checkpointer_->Nudge();
             pagesAtNudge_ = walPages_;
         }
@@ -419,9 +422,11 @@ private:
         return found;
     }
 
+    WalLimits limits_;
     std::shared_ptr<WalCheckpointer> checkpointer_;
     int walPages_ = 0;  // after this session's last commit
     int pagesAtNudge_ = 0;
+    std::string lastError_;
     WalSync wal_;
     DbHandle db_;
     Statement begin_, commit_, rollback_;
@@ -431,17 +436,17 @@ private:
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
+SqliteStore::SqliteStore(std::string path, WalLimits limits) : path_(std::move(path)), limits_(limits) {
     if (path_.empty()) throw StoreError("sqlite: no database path given");
     DbHandle db = OpenConfigured(path_);
     Migrate(db.get());
-    checkpointer_ = std::make_shared<WalCheckpointer>(path_);
+    checkpointer_ = std::make_shared<WalCheckpointer>(path_, limits_.restartFrames);
 }
 
 SqliteStore::~SqliteStore() = default;
 
 std::unique_ptr<StoreSession> SqliteStore::OpenSession() {
-    return std::make_unique<SqliteSession>(path_, checkpointer_);
+    return std::make_unique<SqliteSession>(path_, limits_, checkpointer_);
 }
 
 }  // namespace zentara::server

@@ -11,10 +11,17 @@ namespace zentara::server {
 
 class WalCheckpointer;
 
+/// When checkpoints run, in WAL frames (pages).
+struct WalLimits {
+    int passFrames = 4000;        // a checkpoint pass, concurrent with writes, each time this many are added
+    int restartFrames = 65536;    // at this length, a last pass with writes held back lets the WAL start over
+    int writerCheckpointFrames = 262144;  // a writer that finds it this long checkpoints itself
+};
+
 class SqliteStore : public Store {
 public:
     /// Opens (creating if needed) the database at `path` and brings its schema up to date.
-    explicit SqliteStore(std::string path);
+    explicit SqliteStore(std::string path, WalLimits limits = {});
     ~SqliteStore() override;
 
     std::unique_ptr<StoreSession> OpenSession() override;
@@ -23,6 +30,7 @@ public:
 
 private:
     std::string path_;
+    WalLimits limits_;
     std::shared_ptr<WalCheckpointer> checkpointer_;
 };
 

@@ -35,6 +35,9 @@ public:
     /// while ApplyAll runs. False when that cannot be assured.
     virtual bool Flush() { return true; }
 
+    /// Why the last ApplyAll failed; never holds field values.
+    virtual std::string LastError() const = 0;
+
     /// A player other than `excludedId` last seen at or after `sinceMs`: the first one at or after
     /// `pivot` in the random pick order, wrapping around. Throws StoreError when the query fails.
     virtual std::optional<Opponent> FindRecentPlayer(std::string_view excludedId, int64_t sinceMs,

@@ -53,6 +53,9 @@ public:
         ++groups_;
         return real_->ApplyAll(writes);
     }
+    bool NeedsFlush() const override { return real_->NeedsFlush(); }
+    bool Flush() override { return real_->Flush(); }
+    std::string LastError() const override { return real_->LastError(); }
     std::optional<zentara::server::Opponent> FindRecentPlayer(std::string_view id, int64_t since, int64_t pivot) override {
         return real_->FindRecentPlayer(id, since, pivot);
     }
