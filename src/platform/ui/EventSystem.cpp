@@ -42,7 +42,10 @@ void EventSystem::Awake() {
     if (!current || !current->isActiveAndEnabled()) current = this;
 }
 
+void EventSystem::OnEnable() { enabledSystems_.push_back(this); }
+
 void EventSystem::OnDisable() {
+    std::erase(enabledSystems_, this);
     pointers_.clear();
     SetSelectedGameObject(nullptr);
 }
@@ -156,12 +159,14 @@ void EventSystem::ProcessFrame() {
     if (!current || !current->isActiveAndEnabled()) {
         // The current one is gone or switched off: another active one takes over.
         current.reset();
-        for (EventSystem* es : FindObjectsOfType<EventSystem>())
-            if (es->enabled()) { current = es; break; }
+        if (!enabledSystems_.empty()) current = enabledSystems_.front();
     }
     if (current) current->Process();
 }
 
-void EventSystem::ResetForTests() { current.reset(); }
+void EventSystem::ResetForTests() {
+    current.reset();
+    enabledSystems_.clear();
+}
 
 }  // namespace platform

@@ -40,6 +40,7 @@ public:
     void SetSelectedGameObject(GameObject* object);
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     /// Step 1: route this frame's pointer presses and releases. Installed by Engine::Init.
@@ -53,6 +54,8 @@ private:
         Ref<GameObject> hovered;       // mouse only: the object with the enter handler under it
         bool pressed = false;
     };
+    /// The enabled event systems of active objects, so a frame never has to search the scene.
+    static inline std::vector<EventSystem*> enabledSystems_;
     void Process();
     void Press(PointerState& p, Vector2 position);
     void Release(PointerState& p, Vector2 position);
