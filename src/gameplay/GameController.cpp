@@ -99,7 +99,7 @@ void GameController::ShowModeObjects(bool multiplayer) {
 
 void GameController::EnableSpawners(bool career, bool terrace) {
     careerRoboSpawn->SetEnabled(career);
-    terraceSpawner->SetEnabled(terrace);
+    if (terraceSpawner) terraceSpawner->SetEnabled(terrace);  // a scene may have no terrace
 }
 
 void GameController::SetPlayerRotation(float y) { playerParent->SetLocalRotation(Quaternion::Euler(0, y, 0)); }

@@ -28,7 +28,7 @@ public:
     platform::Ref<platform::Transform> playerParent;  // turned 0 (arena) or 180 (terrace) degrees
     platform::Ref<platform::Transform> player;        // what enemies aim at
     platform::Ref<CareerRoboSpawn> careerRoboSpawn;   // the arena spawner
-    /// The terrace spawner; only its enable switch is used here.
+    /// The terrace spawner, where the scene has one; only its enable switch is used here.
     platform::Ref<platform::Component> terraceSpawner;
     int score = 0;
     int timer = 0;  // seconds left in a timed game

@@ -2,6 +2,8 @@
 // win. Robots are sent by real portals; a kill is what a robot's health reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gameplay/GameTestFixture.h"
 
 using namespace platform;
@@ -151,6 +153,20 @@ TEST_F(CareerRoboSpawnTest, ASwitchedOffSpawnerOpensNoPortal) {
     RunSeconds(3);
     EXPECT_TRUE(OpenPortals(s).empty());
     EXPECT_TRUE(Arrivals().empty());
+}
+
+TEST_F(CareerRoboSpawnTest, APortalThePoolCannotGiveIsSkippedWithOneWarning) {
+    ArenaOptions none;
+    none.portals = 0;
+    none.portalsGrow = false;
+    testing::internal::CaptureStderr();
+    GameScene& s = Arena(2, 0, none);
+    RunSeconds(3);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("Portal"), std::string::npos);
+    EXPECT_EQ(Tally(s), "ROBOS 0/5");
+    EXPECT_FALSE(s.controller->gameWinOver);
 }
 
 }  // namespace

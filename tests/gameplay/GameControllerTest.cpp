@@ -63,6 +63,15 @@ TEST_F(GameControllerTest, AnUnknownSavedModeLeavesTheSceneAsItWasAndLogsNothing
     EXPECT_EQ(Logged("Career_Play") + Logged("Multiplayer_Play") + Logged("Skillz_Play"), 0);
 }
 
+TEST_F(GameControllerTest, ASceneWithoutATerraceSpawnerStillStartsATerraceLevel) {
+    Prepare(1, 0);
+    GameScene& s = LoadGame(2, [](GameScene& g) { g.controller->terraceSpawner = nullptr; });
+    Frames(1);
+    EXPECT_NEAR(Yaw(*s.playerParent), 180, 0.01f);
+    EXPECT_FALSE(s.career->enabled());
+    EXPECT_EQ(Logged("Career_Play"), 1);
+}
+
 TEST_F(GameControllerTest, TheCameraControlFollowsTheSavedChoiceExceptInSceneThree) {
     struct Case {
         int scene;

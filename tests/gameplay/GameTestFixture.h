@@ -100,6 +100,7 @@ struct ArenaOptions {
     int portalPoints = 1;
     int robotsPerKind = 30;
     int portals = 4;
+    bool portalsGrow = true;
     int bullets = 20;
     bool bulletsGrow = true;
     platform::Quaternion portalRotation = platform::Quaternion::Euler(0, 180, 0);
@@ -130,7 +131,7 @@ inline void AddArena(GameScene& scene, ArenaOptions options = {}) {
         spawner->robos = names;
         spawner->roboSpawnAt = options.roboSpawnAt;
     }};
-    scene.pool->pooledObjectTemplates.push_back({portal, options.portals, true});
+    scene.pool->pooledObjectTemplates.push_back({portal, options.portals, options.portalsGrow});
     ObjectTemplate bullet{"ShooterBulletArena", [](GameObject& root) {
         root.SetLayer("Ignore Raycast");
         auto* collider = root.AddComponent<SphereCollider>();
