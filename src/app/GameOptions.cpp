@@ -53,6 +53,11 @@ const std::map<std::string, ValueHandler>& ValueFlags() {
              o.seed = n;
              return {};
          }},
+        {"--screenshot", [](const std::string& v, GameOptions& o) -> std::string {
+             if (v.empty()) return "--screenshot needs a file name";
+             o.screenshot = v;
+             return {};
+         }},
         {"--frames", [](const std::string& v, GameOptions& o) {
              long n = 0;
              std::string error = NeedInt("--frames", v, 1, n);
@@ -66,6 +71,7 @@ const std::map<std::string, ValueHandler>& ValueFlags() {
 bool SwitchFlag(const std::string& flag, GameOptions& o) {
     if (flag == "--headless") o.headless = true;
     else if (flag == "--autoplay") o.autoplay = true;
+    else if (flag == "--fullscreen") o.fullscreen = true;
     else if (flag == "--help" || flag == "-h") o.help = true;
     else return false;
     return true;
@@ -110,6 +116,8 @@ std::string GameUsage() {
            "  --seed N              seed of the game's random draws\n"
            "  --autoplay            let the autoplay driver aim and play\n"
            "  --frames N            stop after N frames\n"
+           "  --fullscreen          open the window over the whole screen (F11 toggles)\n"
+           "  --screenshot FILE     write the last drawn frame as PNG when the run ends\n"
            "  --settings FILE       read one more settings file\n"
            "  --set KEY=VALUE       override one setting\n"
            "  --help                print this text\n"

@@ -21,6 +21,8 @@ struct GameOptions {
     std::optional<ViewChoice> view;
     std::optional<std::uint64_t> seed;
     std::optional<long> frames;           ///< stop after this many frames
+    bool fullscreen = false;              ///< the window covers the screen (F11 toggles)
+    std::string screenshot;               ///< PNG of the last drawn frame, written when the run ends
 };
 
 struct ParsedOptions {

@@ -1,12 +1,16 @@
-// zentara: the game. Headless (--headless, and for now always) it runs on a stepped clock of
-// 50 frames a second and prints what happens; the desktop backend joins at the marked seam.
+// zentara: the game. In a window by default (the desktop backend); headless (--headless, or
+// when there is no display) it runs on a stepped clock of 50 frames a second and prints what
+// happens.
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/GameOptions.h"
 #include "app/GameRun.h"
+#include "platform/app/desktop/RunDesktop.h"
 #include "platform/app/HeadlessApp.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -18,6 +22,31 @@ constexpr double kHeadlessFrameSeconds = 1.0 / 50.0;
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zentara: %s\n", message.c_str());
     return 2;
+}
+
+// The game in a window until the player closes it (or --frames). Nothing when there is no
+// display: then one line says so and the caller runs the headless demo.
+std::optional<int> RunInWindow(const zentara::GameOptions& options) {
+    std::unique_ptr<zentara::GameSession> session;
+    platform::DesktopRun run;
+    run.window.fullscreen = options.fullscreen;
+    run.frames = options.frames;
+    run.screenshotPath = options.screenshot;
+    run.start = [&] {
+        session = std::make_unique<zentara::GameSession>(zentara::SetupFrom(options));
+        session->onEvent = [](const std::string& name) { std::cout << "event: " << name << '\n' << std::flush; };
+        session->onResult = [](const zentara::GameResult& r) { std::cout << zentara::ResultLine(r) << '\n' << std::flush; };
+    };
+    run.beforeFrame = [&](float seconds) { session->BeforeFrame(seconds); };
+    run.afterFrame = [&] { session->AfterFrame(); };
+    std::string message;
+    switch (platform::RunDesktop(run, &message)) {
+        case platform::DesktopRunResult::Finished: return 0;
+        case platform::DesktopRunResult::Failed: return Fail(message);
+        case platform::DesktopRunResult::NoDisplay: break;
+    }
+    std::fprintf(stderr, "zentara: %s; running the headless autoplay demo instead\n", message.c_str());
+    return std::nullopt;
 }
 
 }  // namespace
@@ -35,9 +64,16 @@ int main(int argc, char** argv) {
     if (parsed.options.scene != zentara::Scenes::kMainMenu && parsed.options.scene != zentara::Scenes::kGame)
         return Fail("scene " + std::to_string(parsed.options.scene) + " is not in this build (1 or 2)");
 
-    // Seam: the desktop backend goes here when --headless is not given.
+    zentara::GameOptions options = parsed.options;
+    if (!options.headless) {
+        if (std::optional<int> code = RunInWindow(options)) {
+            platform::PlayerPrefs::Close();
+            return *code;
+        }
+        options.autoplay = true;  // nobody can play without a window: the demo plays itself
+    }
     platform::HeadlessApp headless(kHeadlessFrameSeconds);
-    const int code = zentara::RunGame(parsed.options, headless, static_cast<float>(kHeadlessFrameSeconds), std::cout);
+    const int code = zentara::RunGame(options, headless, static_cast<float>(kHeadlessFrameSeconds), std::cout);
     platform::PlayerPrefs::Close();
     return code;
 }

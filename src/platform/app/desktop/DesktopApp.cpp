@@ -48,10 +48,22 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& options, std:
         if (error) *error = why;
         return nullptr;
     };
+#ifdef __linux__
+    // Asking SDL would print the display libraries' own complaints before saying no.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
+        return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+#endif
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_SENSOR) != 0)
         return fail(std::string("no display: ") + SDL_GetError());
+    // With no display SDL falls back to drawing nowhere; that is no window for a player.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_Quit();
+        return fail("no display (SDL found only its " + driver + " video driver)");
+    }
 
     std::unique_ptr<DesktopApp> app(new DesktopApp());
     app->options_ = options;

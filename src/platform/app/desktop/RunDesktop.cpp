@@ -2,17 +2,24 @@
 
 #include <cstdio>
 
+#include "platform/time/Time.h"
+
 namespace platform {
 
-DesktopRunResult RunDesktop(const DesktopRun& run, const std::function<void()>& start, std::string* message) {
+DesktopRunResult RunDesktop(const DesktopRun& run, std::string* message) {
     std::string why;
     std::unique_ptr<DesktopApp> app = DesktopApp::Open(run.window, &why);
     if (!app) {
         if (message) *message = why;
         return DesktopRunResult::NoDisplay;
     }
-    if (start) start();
-    for (long frame = 0; !app->quitRequested() && (!run.frames || frame < *run.frames); ++frame) app->RunFrame();
+    if (run.start) run.start();
+    for (long frame = 0; !app->quitRequested() && (!run.frames || frame < *run.frames); ++frame) {
+        const float last = Time::unscaledDeltaTime > 0 ? Time::unscaledDeltaTime : 1.0f / 60.0f;
+        if (run.beforeFrame) run.beforeFrame(last);
+        app->RunFrame();
+        if (run.afterFrame) run.afterFrame();
+    }
     if (!run.screenshotPath.empty()) {
         if (auto error = app->WriteScreenshot(run.screenshotPath)) {
             if (message) *message = *error;

@@ -17,13 +17,17 @@ struct DesktopRun {
     std::optional<long> frames;
     /// Write the last drawn frame here when the run ends.
     std::string screenshotPath;
+    /// Runs once the window and the engine are up (load the first scene there).
+    std::function<void()> start;
+    /// Around every frame; beforeFrame is told the length of the frame before.
+    std::function<void(float seconds)> beforeFrame;
+    std::function<void()> afterFrame;
 };
 
 enum class DesktopRunResult { Finished, NoDisplay, Failed };
 
-/// `start` runs once the window and the engine are up (load the first scene there).
 /// NoDisplay (with the reason in *message) means nothing was opened: run headless instead.
 /// Failed means the run went but the screenshot could not be written (reason in *message).
-DesktopRunResult RunDesktop(const DesktopRun& run, const std::function<void()>& start, std::string* message);
+DesktopRunResult RunDesktop(const DesktopRun& run, std::string* message);
 
 }  // namespace platform
