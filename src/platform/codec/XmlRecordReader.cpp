@@ -1,8 +1,8 @@
 #include <pugixml.hpp>
 
 #include <charconv>
-#include <cstring>
-#include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/codec/XmlRecord.h"
 
@@ -39,7 +39,7 @@ std::string TextOf(pugi::xml_node node) {
     return text;
 }
 
-// Exactly one element at the top, and no stray text beside it.
+// Exactly one element at the top level.
 pugi::xml_node SingleRoot(const pugi::xml_document& doc) {
     pugi::xml_node root;
     for (pugi::xml_node child : doc.children()) {
@@ -108,6 +108,13 @@ XmlRecordReader::XmlRecordReader(std::string_view xml, std::string_view root) : 
 
 XmlRecordReader::~XmlRecordReader() = default;
 
+template <class T, class Parse>
+void XmlRecordReader::ReadScalar(std::string_view name, T& value, Parse parse, const char* what) {
+    if (!error_.empty()) return;
+    pugi::xml_node node = doc_->Element(name);
+    if (node && !parse(TextOf(node), value)) error_ = "the element " + std::string(name) + " does not hold " + what;
+}
+
 void XmlRecordReader::Read(std::string_view name, int& value) { ReadScalar(name, value, ParseInt<int>, "a 32-bit integer"); }
 
 void XmlRecordReader::Read(std::string_view name, std::int64_t& value) {
@@ -117,13 +124,6 @@ void XmlRecordReader::Read(std::string_view name, std::int64_t& value) {
 void XmlRecordReader::Read(std::string_view name, bool& value) { ReadScalar(name, value, ParseBool, "true or false"); }
 
 void XmlRecordReader::Read(std::string_view name, float& value) { ReadScalar(name, value, ParseFloat, "a number"); }
-
-template <class T, class Parse>
-void XmlRecordReader::ReadScalar(std::string_view name, T& value, Parse parse, const char* what) {
-    if (!error_.empty()) return;
-    pugi::xml_node node = doc_->Element(name);
-    if (node && !parse(TextOf(node), value)) error_ = "the element " + std::string(name) + " does not hold " + what;
-}
 
 void XmlRecordReader::Read(std::string_view name, std::string& value) {
     if (!error_.empty()) return;

@@ -68,9 +68,8 @@ void Finish(State& s, CURLcode result) {
     s.done = true;
 }
 
-HttpRequest Start(std::shared_ptr<State> state, bool post) {
-    State& s = *state;
-    s.easy = curl_easy_init();
+// The options every request has: the address, http(s) only, the time-out, where the answer goes.
+void Configure(State& s, bool post) {
     CURL* e = s.easy;
     curl_easy_setopt(e, CURLOPT_URL, s.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -89,10 +88,16 @@ HttpRequest Start(std::shared_ptr<State> state, bool post) {
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, s.body.data());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
     }
-    if (CURLMcode added = curl_multi_add_handle(C().multi, e); added != CURLM_OK) {
+}
+
+HttpRequest Start(std::shared_ptr<State> state, bool post) {
+    State& s = *state;
+    s.easy = curl_easy_init();
+    Configure(s, post);
+    if (CURLMcode added = curl_multi_add_handle(C().multi, s.easy); added != CURLM_OK) {
         s.error = curl_multi_strerror(added);
         s.failed = true;
-        curl_easy_cleanup(e);
+        curl_easy_cleanup(s.easy);
         s.easy = nullptr;
         s.done = true;
     } else {

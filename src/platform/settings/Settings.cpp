@@ -96,39 +96,42 @@ std::string UserPath() {
     return base + "/zentara/settings.toml";
 }
 
+namespace {
+
+// Applies one settings flag with its value; an error line when the value is unusable.
+std::optional<std::string> ApplyFlag(const std::string& flag, const std::string& value) {
+    if (flag == "--settings") return AddFile(value);
+    if (flag == "--data-dir") {
+        SetString("storage.dataDir", value);
+        return std::nullopt;
+    }
+    const auto eq = value.find('=');
+    if (eq == std::string::npos || eq == 0) return "--set needs KEY=VALUE";
+    Set(std::string_view(value).substr(0, eq), std::string_view(value).substr(eq + 1));
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> Init(std::vector<std::string>& args) {
     S().overrides.clear();
     std::optional<std::string> error = LoadBaseLayers();
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
+        std::string flag = args[i];
         std::optional<std::string> inlineValue;  // the --flag=value form
-        if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = arg.substr(eq + 1);
-            arg.resize(eq);
+        if (const auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag.resize(eq);
         }
-        const bool takesValue = arg == "--settings" || arg == "--set" || arg == "--data-dir";
-        if (!takesValue) {
+        if (flag != "--settings" && flag != "--set" && flag != "--data-dir") {
             rest.push_back(args[i]);
             continue;
         }
-        if (!inlineValue && i + 1 >= args.size()) {
-            if (!error) error = arg + " needs a value";
-            continue;
-        }
-        const std::string value = inlineValue ? *inlineValue : args[++i];
-        if (arg == "--settings") {
-            if (auto e = AddFile(value); e && !error) error = e;
-        } else if (arg == "--data-dir") {
-            SetString("storage.dataDir", value);
-        } else {
-            const auto eq = value.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                if (!error) error = "--set needs KEY=VALUE";
-                continue;
-            }
-            Set(std::string_view(value).substr(0, eq), std::string_view(value).substr(eq + 1));
-        }
+        std::optional<std::string> problem;
+        if (!inlineValue && i + 1 >= args.size()) problem = flag + " needs a value";
+        else problem = ApplyFlag(flag, inlineValue ? *inlineValue : args[++i]);
+        if (problem && !error) error = problem;
     }
     args = std::move(rest);
     return error;
