@@ -27,6 +27,7 @@ struct HttpServer::Exchange {
     std::unique_ptr<FormDecoder> form;
     size_t bodyBytes = 0;
     unsigned status = 0;  // of the reply queued; 0 while there is none
+    bool awaitsWrite = false;  // from handing its write over until the request is done with
     // While the connection waits for its write. Written by a writer thread before it resumes the
     // connection, read by the connection's thread after: libmicrohttpd's resume orders the two.
     bool suspended = false;
@@ -106,10 +107,10 @@ void HttpServer::Stop() {
     if (!daemon_) return;
     MHD_socket listener = MHD_quiesce_daemon(daemon_);
     if (listener != MHD_INVALID_SOCKET) close(listener);
-    // Suspended connections must be resumed before the daemon stops; their writes are already
-    // with the committer, so they come back promptly.
+    // A request whose write is with the committer gets its reply sent before the connections
+    // close (libmicrohttpd must not stop with connections suspended anyway).
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (suspended_.load() > 0 && std::chrono::steady_clock::now() < deadline)
+    while (awaitingWrites_.load() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
@@ -132,8 +133,8 @@ bool HttpServer::OnRequest(MHD_Connection* connection, const char* url, const ch
         // Replying only once the request is read keeps the connection alive for the next one.
         return true;
     }
-    if (exchange->suspended) {
-        LeaveSuspension(*exchange);
+    if (exchange->suspended) {  // resumed by the committer
+        exchange->suspended = false;
         return Respond(*exchange, exchange->committed ? exchange->onCommitted : exchange->onFailed);
     }
     if (*uploadSize > 0) {
@@ -158,7 +159,8 @@ bool HttpServer::FinishBody(Exchange& exchange) {
     exchange.onCommitted = std::move(deferred.committed);
     exchange.onFailed = std::move(deferred.failed);
     exchange.suspended = true;
-    ++suspended_;
+    exchange.awaitsWrite = true;
+    ++awaitingWrites_;
     // Suspended before the write is handed over, so the writer can never resume it too early.
     MHD_suspend_connection(exchange.connection);
     committer_.Submit(std::move(deferred.write), [&exchange](bool committed) {
@@ -166,11 +168,6 @@ bool HttpServer::FinishBody(Exchange& exchange) {
         MHD_resume_connection(exchange.connection);
     });
     return true;
-}
-
-void HttpServer::LeaveSuspension(Exchange& exchange) {
-    exchange.suspended = false;
-    --suspended_;
 }
 
 bool HttpServer::Respond(Exchange& exchange, const Reply& reply) {
@@ -189,7 +186,7 @@ void HttpServer::OnCompleted(void** context) {
     auto* exchange = static_cast<Exchange*>(*context);
     if (!exchange) return;
     *context = nullptr;
-    if (exchange->suspended) LeaveSuspension(*exchange);  // resumed, but the client had gone
+    if (exchange->awaitsWrite) --awaitingWrites_;
     double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - exchange->started).count();
     std::string_view path = exchange->route == Route::NotFound ? std::string_view(exchange->unknownPath)

@@ -50,14 +50,13 @@ public:
 private:
     bool Respond(Exchange& exchange, const Reply& reply);
     bool FinishBody(Exchange& exchange);
-    void LeaveSuspension(Exchange& exchange);
 
     Endpoints& endpoints_;
     GroupCommitter& committer_;
     RequestLog& log_;
     MHD_Daemon* daemon_ = nullptr;
     uint16_t port_ = 0;
-    std::atomic<int> suspended_{0};
+    std::atomic<int> awaitingWrites_{0};  // requests whose write was handed to the committer
 };
 
 }  // namespace zentara::server

@@ -1,6 +1,12 @@
 // The HTTP surface: what is not served, the body cap, GET /json, and many clients at once.
 #include "ServerFixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -84,6 +90,34 @@ TEST_P(HttpTest, ManyConcurrentClientsLoseNoWrite) {
 }
 
 ZENTARA_ON_BOTH_BACKENDS(HttpTest);
+
+TEST(HttpTimeout, AClientThatFallsSilentIsDisconnected) {
+    std::string skip;
+    auto db = TestDatabase::Create(Backend::Sqlite, &skip);
+    zentara::server::ServerConfig config;
+    config.port = 0;
+    config.threads = 1;
+    config.logPath = "";
+    config.timeoutSeconds = 1;
+    config.database = db->Url();
+    zentara::server::Server server(config);
+
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.Port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::string partial = "POST /databasemanager/database01/grimbal/updateuser.php HTTP/1.1\r\nHost: x\r\nContent-Length: 40\r\n\r\n_playerid=";
+    ASSERT_EQ(send(fd, partial.data(), partial.size(), 0), static_cast<ssize_t>(partial.size()));
+
+    pollfd wait{fd, POLLIN, 0};
+    ASSERT_EQ(poll(&wait, 1, 10000), 1) << "the connection was never closed";
+    char buffer[256];
+    EXPECT_LE(recv(fd, buffer, sizeof buffer, 0), 0) << "closed without a reply";
+    close(fd);
+    EXPECT_EQ(db->Scalar("SELECT count(*) FROM players"), "0");
+}
 
 }  // namespace
 }  // namespace servertest

@@ -153,6 +153,24 @@ TEST_P(StorageTest, StoppingCommitsTheWritesStillQueued) {
     EXPECT_EQ(db_->Scalar("SELECT count(*) FROM players"), "10");
 }
 
+TEST_P(StorageTest, StoppingAnswersEveryRequestWhoseWriteIsUnderWay) {
+    HoldWrites();
+    std::string base = "http://127.0.0.1:" + std::to_string(server_->Port());
+    std::vector<std::future<std::string>> replies;
+    for (int i = 0; i < 6; ++i)
+        replies.push_back(std::async(std::launch::async, [base, i] {
+            HttpClient client(base);
+            return client.Post(kUpdateUser, FormBody({{"_playerid", "S" + std::to_string(i)}, {"_username", "S"}, {"_profileid", "1"}})).body;
+        }));
+    std::this_thread::sleep_for(300ms);  // all six are waiting for their writes
+    auto stopping = std::async(std::launch::async, [&] { server_->Stop(); });
+    std::this_thread::sleep_for(100ms);
+    ReleaseWrites();
+    stopping.get();
+    for (auto& reply : replies) EXPECT_EQ(reply.get(), "updatesuccess");
+    EXPECT_EQ(db_->Scalar("SELECT count(*) FROM players"), "6");
+}
+
 TEST_P(StorageTest, DataAndSchemaSurviveARestart) {
     ASSERT_EQ(Register("AA", "Ann"), "updatesuccess");
     ASSERT_EQ(LogEvent("AA", "T2").body, "ok");
