@@ -82,7 +82,7 @@ void Poll() {
         if (p.dueAt <= Time::realtimeSinceStartup + 1e-9) due.push_back(ticket);
     for (std::uint64_t ticket : due) {
         auto it = s.pending.find(ticket);
-        if (it == s.pending.end()) continue;  // cancelled by an earlier event
+        if (it == s.pending.end()) continue;  // gone: an earlier event reset the network
         auto event = std::move(it->second.event);
         s.pending.erase(it);
         event();
@@ -114,16 +114,13 @@ bool DrawFill(Sdk sdk) {
 double LoadSeconds() { return std::max(0.0, Settings::GetDouble("ads.sdk.loadSeconds", 1.0)); }
 double ShowSeconds() { return std::max(0.0, Settings::GetDouble("ads.sdk.showSeconds", 5.0)); }
 
-std::uint64_t After(double seconds, std::function<void()> event) {
+void After(double seconds, std::function<void()> event) {
     State& s = S();
     const std::uint64_t ticket = s.nextTicket++;
     // Never within the frame that asked: SDK answers always come back later, as on a phone.
     const double dueAt = Time::realtimeSinceStartup + std::max(seconds, 1e-6);
     s.pending.emplace(ticket, Pending{dueAt, std::move(event)});
-    return ticket;
 }
-
-void Cancel(std::uint64_t ticket) { S().pending.erase(ticket); }
 
 void ShowFullScreen(const std::string& title, std::function<void()> onClosed, std::function<void()> onClick) {
     State& s = S();

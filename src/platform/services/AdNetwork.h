@@ -42,8 +42,7 @@ bool DrawFill(Sdk sdk);
 double LoadSeconds();
 double ShowSeconds();
 /// Runs `event` `seconds` of real time from now (next frame at the earliest).
-std::uint64_t After(double seconds, std::function<void()> event);
-void Cancel(std::uint64_t ticket);
+void After(double seconds, std::function<void()> event);
 /// Puts the full-screen panel up; `onClosed` runs when it goes away (by time or by the player).
 void ShowFullScreen(const std::string& title, std::function<void()> onClosed, std::function<void()> onClick);
 }  // namespace detail
