@@ -8,6 +8,7 @@
 #include "gameplay/PlayerHealth.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
+#include "platform/app/Engine.h"
 #include "platform/math/Random.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
@@ -26,7 +27,12 @@ GameSession::GameSession(const GameSetup& setup) : autoplayOn_(setup.autoplay), 
     ApplySetup(setup);
 }
 
-GameSession::~GameSession() { CustomAnalytics::eventLogged = nullptr; }
+// The run is over: every object and routine goes (there is no other tear-down of the engine),
+// so the caller can close the preferences store after it.
+GameSession::~GameSession() {
+    CustomAnalytics::eventLogged = nullptr;
+    Engine::ResetForTests();
+}
 
 // Written as the menus and the view selection screen would have left the save. The managers
 // have loaded their records on creation; nothing reads them before the first frame.

@@ -44,6 +44,7 @@ public:
     /// Registers the scenes, seeds the game's random draws, loads the first scene and writes the
     /// setup into the save before the game's first frame. The preferences store must be open.
     explicit GameSession(const GameSetup& setup);
+    /// Ends the run: every scene object and routine is destroyed.
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
