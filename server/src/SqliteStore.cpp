@@ -84,9 +84,10 @@ constexpr const char* kFindBefore = R"sql(
     WHERE pick < ?1 AND last_seen_ms >= ?2 AND playerid <> ?3 ORDER BY pick LIMIT 1)sql";
 
 // Before the last pass of a checkpoint, passes repeat while each still found this many frames to
-// copy: each is shorter than the one before, as fewer frames arrived while it ran.
+// copy and clearly fewer than the one before (fewer frames arrive during a shorter pass); not
+// when writes come faster than passes copy them.
 constexpr int kCatchUpFrames = 64;
-constexpr int kMaxPasses = 12;
+constexpr int kMaxPasses = 4;
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -211,15 +212,16 @@ private:
     }
 
     void Checkpoint() {
-        int copiedBefore = 0;
+        int copiedBefore = 0, copiedLastPass = 0;
         for (int pass = 0; pass < kMaxPasses; ++pass) {
             int walFrames = 0, copied = 0;  // copied: frames of this WAL in the database so far
             if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) != SQLITE_OK)
                 return;
             if (walFrames < restartFrames_) return;
             int copiedNow = copied >= copiedBefore ? copied - copiedBefore : copied;  // the WAL may have started over
-            if (pass > 0 && copiedNow < kCatchUpFrames) break;
+            if (pass > 0 && (copiedNow < kCatchUpFrames || copiedNow > copiedLastPass * 3 / 4)) break;
             copiedBefore = copied;
+            copiedLastPass = copiedNow;
         }
         std::lock_guard gate(writerGate_);
         sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
