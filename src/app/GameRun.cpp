@@ -1,8 +1,10 @@
 #include "app/GameRun.h"
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 
+#include "persistence/SaveManager.h"
 #include "platform/app/MainLoop.h"
 #include "platform/device/Application.h"
 
@@ -27,6 +29,17 @@ std::string ResultLine(const GameResult& result) {
 
 int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out) {
     GameSession session(SetupFrom(options));
+    // Runs that could never end by themselves need a frame limit.
+    if (!options.frames && session.terraceGame()) {
+        std::fprintf(stderr, "zentara: level %d is a terrace level, which has no enemies in this build yet; play an "
+                             "even level (--level 2), the AR view (--view ar) or give --frames N\n",
+                     SaveManager::instance->state.playerLevel);
+        return 2;
+    }
+    if (!options.frames && options.scene == Scenes::kMainMenu) {
+        std::fprintf(stderr, "zentara: the main menu has nothing to play yet; give --frames N to run it\n");
+        return 2;
+    }
     session.onEvent = [&out](const std::string& name) { out << "event: " << name << '\n' << std::flush; };
     session.onResult = [&out](const GameResult& result) { out << ResultLine(result) << '\n' << std::flush; };
     for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {

@@ -52,6 +52,12 @@ void GameSession::ApplySetup(const GameSetup& setup) {
     }
 }
 
+bool GameSession::terraceGame() const {
+    if (firstScene_ != Scenes::kGame || !SaveManager::instance || !Quorin::XR::SaveManager::Instance) return false;
+    const SaveState& state = SaveManager::instance->state;
+    return state.gameModeSelected == 0 && state.playerLevel % 2 != 0 && !Quorin::XR::SaveManager::Instance->state.arModeOn;
+}
+
 void GameSession::BeforeFrame(float frameSeconds) {
     if (autoplayOn_) autoplay_.BeforeFrame(frameSeconds);
 }

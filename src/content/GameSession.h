@@ -60,6 +60,9 @@ public:
     void AfterFrame();
 
     const std::vector<GameResult>& results() const { return results_; }
+    /// The save asks for a terrace level (an odd career level outside the passthrough views),
+    /// which has no enemies in this build: such a game never ends by itself.
+    bool terraceGame() const;
     /// The main menu was loaded after the first scene.
     bool menuReached() const { return menuReached_; }
 

@@ -96,6 +96,9 @@ TEST(ZentaraExecutable, BadArgumentsAndHelp) {
     EXPECT_NE(help.out.find("--autoplay"), std::string::npos);
     EXPECT_EQ(RunZentara("--level zero").exitCode, 2);
     EXPECT_EQ(RunZentara("--headless --scene 7").exitCode, 2);
+    // A new player's level 1 is a terrace level, which this build cannot finish.
+    zentara::testing::TempDir dir;
+    EXPECT_EQ(RunZentara("--headless --autoplay --data-dir " + dir.path()).exitCode, 2);
 }
 
 TEST_F(WholeGameTest, MultiplayerMatchEndsFortyFiveSecondsAfterItBeganWithOneMoreWin) {

@@ -34,6 +34,7 @@ Simulator::~Simulator() {
     PlayerPrefs::Close();
 }
 
+// The same rule as the game's (GameSession::terraceGame), decided before a session exists.
 bool Simulator::IsTerraceLevel(int level) const {
     const bool passthrough = FlagsOf(options_.view).arModeOn;
     return options_.mode == 0 && level % 2 != 0 && !passthrough;
