@@ -1,6 +1,7 @@
 #include "platform/physics/CollisionWorld.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderBody.h"
@@ -150,6 +151,7 @@ void CollisionWorld::Add(Collider& collider) {
     if (!body.shape || !shape.SameForm(body.placed)) body.shape = MakeShape(shape);
     body.placed = shape;
     UpdateBox(body);
+    looseByXStale_ = true;
     body.object.setCollisionShape(body.shape.get());
     body.object.setWorldTransform(ToBullet(shape.center, shape.rotation));
     body.object.setUserPointer(&body);
@@ -195,6 +197,7 @@ void CollisionWorld::SyncTransforms() {
         body->object.setWorldTransform(ToBullet(shape.center, shape.rotation));
         body->placed = shape;
         UpdateBox(*body);
+        looseByXStale_ = true;
         if (!body->loose() && !BoxContains(body->roomMin, body->roomMax, body->boxMin, body->boxMax)) MakeLoose(*body);
     }
 }
@@ -221,6 +224,7 @@ void CollisionWorld::MakeLoose(ColliderBody& body) {
     if (body.loose()) return;
     body.looseIndex = static_cast<int>(loose_.size());
     loose_.push_back(&body);
+    looseSetChanged_ = true;
 }
 
 void CollisionWorld::Unloose(ColliderBody& body) {
@@ -230,13 +234,34 @@ void CollisionWorld::Unloose(ColliderBody& body) {
     last->looseIndex = body.looseIndex;
     loose_.pop_back();
     body.looseIndex = -1;
+    looseSetChanged_ = true;
+}
+
+const std::vector<ColliderBody*>& CollisionWorld::LooseByX() {
+    if (!looseByXStale_ && !looseSetChanged_) return looseByX_;
+    if (std::exchange(looseSetChanged_, false)) looseByX_ = loose_;
+    // Insertion sort: colliders move little between steps, so the order is nearly right already.
+    for (std::size_t i = 1; i < looseByX_.size(); ++i) {
+        ColliderBody* body = looseByX_[i];
+        std::size_t j = i;
+        for (; j > 0 && looseByX_[j - 1]->boxMin.x > body->boxMin.x; --j) looseByX_[j] = looseByX_[j - 1];
+        looseByX_[j] = body;
+    }
+    looseWidthX_ = 0;
+    for (ColliderBody* body : looseByX_) looseWidthX_ = std::max(looseWidthX_, body->boxMax.x - body->boxMin.x);
+    looseByXStale_ = false;
+    return looseByX_;
 }
 
 void CollisionWorld::ForEachInBox(Vector3 min, Vector3 max, BodyVisitor& visitor) {
     TreeBoxProbe probe(min, max, visitor);
     bullet_->broadphase.aabbTest(ToBullet(min), ToBullet(max), probe);
-    for (std::size_t i = 0; i < loose_.size(); ++i)
-        if (BoxesMeet(min, max, loose_[i]->boxMin, loose_[i]->boxMax)) visitor.Visit(*loose_[i]);
+    // Many moving colliders: only those whose x range can reach the box need a look.
+    const auto& byX = LooseByX();
+    auto it = std::lower_bound(byX.begin(), byX.end(), min.x - looseWidthX_,
+                               [](ColliderBody* body, float x) { return body->boxMin.x < x; });
+    for (; it != byX.end() && (*it)->boxMin.x <= max.x; ++it)
+        if (BoxesMeet(min, max, (*it)->boxMin, (*it)->boxMax)) visitor.Visit(**it);
 }
 
 void CollisionWorld::ForEachOnRay(Vector3 origin, Vector3 direction, float reach, BodyVisitor& visitor) {

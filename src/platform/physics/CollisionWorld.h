@@ -63,12 +63,18 @@ private:
     void PlaceInTree(ColliderBody& body, float travel);
     void MakeLoose(ColliderBody& body);
     void Unloose(ColliderBody& body);
+    /// The loose colliders sorted by the low x of their boxes, rebuilt when stale.
+    const std::vector<ColliderBody*>& LooseByX();
 
     struct Bullet;
     std::unique_ptr<Bullet> bullet_;
     std::vector<ColliderBody*> slots_;
     std::vector<int> freeSlots_;
     std::vector<ColliderBody*> loose_;
+    std::vector<ColliderBody*> looseByX_;
+    float looseWidthX_ = 0;  // the widest loose box along x
+    bool looseSetChanged_ = true;  // colliders became loose or settled: rebuild from loose_
+    bool looseByXStale_ = true;    // boxes moved: re-sort (nearly sorted from one step to the next)
     std::uint64_t lastSerial_ = 0;
 };
 
