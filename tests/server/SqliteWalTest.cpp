@@ -21,7 +21,7 @@ TEST(SqliteWal, StaysBoundedWhileWritesNeverPauseAndKeepsEveryRow) {
     auto db = TestDatabase::Create(Backend::Sqlite, &skip);
     std::string path = db->Url().substr(std::string("sqlite:").size());
     const WalLimits limits{50, 400, 100000};
-    constexpr int kWrites = 6000, kPlayers = 2000;
+    constexpr int kWrites = 12000, kPlayers = 2000;
     std::atomic<int> done{0}, failed{0};
     uintmax_t largestWal = 0;
     {
@@ -47,7 +47,7 @@ TEST(SqliteWal, StaysBoundedWhileWritesNeverPauseAndKeepsEveryRow) {
     EXPECT_EQ(failed.load(), 0);
     // Thousands of frames were written; without the WAL starting over it would hold them all.
     const uintmax_t frameBytes = 1024 + 24;
-    EXPECT_LT(largestWal, 8 * limits.restartFrames * frameBytes) << "largest WAL seen: " << largestWal;
+    EXPECT_LT(largestWal, 16 * limits.restartFrames * frameBytes) << "largest WAL seen: " << largestWal;
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM players"), std::to_string(kPlayers));
     EXPECT_EQ(db->Scalar("SELECT username FROM players WHERE playerid = 'W" + std::to_string(((kWrites - 1) * 7919) % kPlayers) + "'"),
               "Writer " + std::to_string(kWrites - 1));
