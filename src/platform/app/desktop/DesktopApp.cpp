@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -41,6 +42,19 @@ std::string TimestampedName() {
     return text;
 }
 
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_SENSOR;
+
+// SDL stays up for the rest of the process once started: taking X11 down and up again in one
+// process (one window after another, as the tests do) now and then leaves it unable to connect.
+bool StartSdl() {
+    static bool started = false;
+    if (started && SDL_WasInit(kSubsystems) == kSubsystems) return true;
+    if (SDL_Init(kSubsystems) != 0) return false;
+    if (!started) std::atexit(SDL_Quit);
+    started = true;
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& options, std::string* error) {
@@ -55,13 +69,12 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& options, std:
 #endif
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_SENSOR) != 0)
-        return fail(std::string("no display: ") + SDL_GetError());
+    if (!StartSdl()) return fail(std::string("no display: ") + SDL_GetError());
     // With no display SDL falls back to drawing nowhere; that is no window for a player.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-        SDL_Quit();
+        SDL_QuitSubSystem(kSubsystems);
         return fail("no display (SDL found only its " + driver + " video driver)");
     }
 
@@ -75,10 +88,13 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& options, std:
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // nothing of an earlier window reaches this one
     app->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     options.width, options.height, flags);
     if (!app->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     app->fullscreen_ = options.fullscreen;
+    app->windowedWidth_ = options.width;
+    app->windowedHeight_ = options.height;
     app->context_ = SDL_GL_CreateContext(app->window_);
     if (!app->context_) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(app->window_, app->context_);
@@ -114,7 +130,6 @@ DesktopApp::~DesktopApp() {
     }
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
 }
 
 void DesktopApp::UpdateSizes() {
@@ -127,7 +142,12 @@ void DesktopApp::UpdateSizes() {
 }
 
 void DesktopApp::SetFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+    if (fullscreen == fullscreen_) return;
+    if (fullscreen) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    fullscreen_ = fullscreen;
+    // Without a window manager nobody gives the window its old size back.
+    if (!fullscreen && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     UpdateSizes();
 }
 

@@ -89,6 +89,7 @@ private:
     bool screenshotRequested_ = false;
     std::string lastKeyScreenshot_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to go back to after fullscreen
     unsigned long long frameStart_ = 0, lastBegin_ = 0, renderStart_ = 0;
     FrameTiming timing_;
 };

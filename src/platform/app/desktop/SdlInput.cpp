@@ -65,6 +65,8 @@ SdlInput::SdlInput() {
     SDL_StartTextInput();
     InputFeed::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     OpenSensors();
+    // Pads plugged in before this window opened (their "added" events went to an earlier one).
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) AddJoystick(i);
 }
 
 SdlInput::~SdlInput() {
