@@ -1,5 +1,6 @@
 #include "xr/GyroControl.h"
 
+#include "platform/device/XRDevice.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Transform.h"
 
@@ -7,7 +8,8 @@ using namespace platform;
 
 namespace Quorin::XR {
 
-void GyroControl::Start() {}
+// The device stays loaded for its head tracking; the split-screen views are the game's own cameras.
+void GyroControl::Start() { XRDevice::SetRenderingEnabled(false); }
 
 void GyroControl::Update() {
     Transform& target = head ? head->transform() : transform();

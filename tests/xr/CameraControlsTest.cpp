@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "persistence/XRSaveManager.h"
+#include "platform/device/XRDevice.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputFeed.h"
 #include "platform/math/Mathf.h"
@@ -138,6 +139,16 @@ TEST_F(CameraControlsTest, MousePressIsMeasuredWithTheMousePosition) {
     InputFeed::ReleaseMouseButton(0);
     Frames(1);
     EXPECT_FALSE(field->Pressed);
+}
+
+TEST_F(CameraControlsTest, GyroControlSwitchesTheDevicesOwnViewOffButKeepsItLoaded) {
+    XRDevice::Load("cardboard");
+    ASSERT_TRUE(XRDevice::renderingEnabled());
+    MakeWith<Quorin::XR::GyroControl>("Rig");
+    Frames(1);
+    EXPECT_FALSE(XRDevice::renderingEnabled());
+    EXPECT_EQ(XRDevice::loadedDeviceName(), "cardboard");
+    XRDevice::ResetForTests();
 }
 
 TEST_F(CameraControlsTest, GyroControlAppliesTheHeadTrackingUnchanged) {
