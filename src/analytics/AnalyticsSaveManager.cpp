@@ -1,8 +1,8 @@
 #include "analytics/AnalyticsSaveManager.h"
 
 #include "persistence/AnalyticsSaveHelper.h"
+#include "persistence/PersistentSingleton.h"
 #include "persistence/StoredRecord.h"
-#include "platform/scene/GameObject.h"
 
 namespace Quorin::Analytics {
 
@@ -28,12 +28,7 @@ void SaveManager::UpdateState() {
 void SaveManager::Reset() { platform::PlayerPrefs::DeleteKey(key); }
 
 void SaveManager::Awake() {
-    if (!instance) {
-        platform::DontDestroyOnLoad(&gameObject());
-        instance = this;
-    } else {
-        platform::Destroy(&gameObject());
-    }
+    PublishOrDestroy(instance, this);
     Load();
 }
 

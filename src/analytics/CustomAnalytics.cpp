@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "persistence/PersistentSingleton.h"
 #include "platform/math/Random.h"
 #include "platform/net/Http.h"
-#include "platform/scene/GameObject.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Clock.h"
 
@@ -19,12 +19,7 @@ std::string ServerBase() {
 }  // namespace
 
 void CustomAnalytics::Awake() {
-    if (!instance) {
-        instance = this;
-        platform::DontDestroyOnLoad(&gameObject());
-    } else {
-        platform::Destroy(&gameObject());
-    }
+    PublishOrDestroy(instance, this);
     tableNamePlayers = tableName + "Players";
 }
 

@@ -1,9 +1,9 @@
 #include "persistence/SaveManager.h"
 
+#include "persistence/PersistentSingleton.h"
 #include "persistence/SaveHelper.h"
 #include "persistence/StoredRecord.h"
 #include "platform/input/Input.h"
-#include "platform/scene/GameObject.h"
 
 bool SaveManager::Save() { return platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
 
@@ -27,12 +27,7 @@ void SaveManager::UpdateState() {
 void SaveManager::ResetSave() { platform::PlayerPrefs::DeleteKey(key); }
 
 void SaveManager::Awake() {
-    if (!instance) {
-        platform::DontDestroyOnLoad(&gameObject());
-        instance = this;
-    } else {
-        platform::Destroy(&gameObject());
-    }
+    PublishOrDestroy(instance, this);
     Load();
 }
 

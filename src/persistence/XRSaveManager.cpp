@@ -1,10 +1,10 @@
 #include "persistence/XRSaveManager.h"
 
+#include "persistence/PersistentSingleton.h"
 #include "persistence/StoredRecord.h"
 #include "persistence/XRSaveHelper.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
-#include "platform/scene/GameObject.h"
 
 namespace Quorin::XR {
 
@@ -28,12 +28,7 @@ void SaveManager::UpdateStats() {
 void SaveManager::ResetSave() { platform::PlayerPrefs::DeleteKey(key); }
 
 void SaveManager::Awake() {
-    if (!Instance) {
-        platform::DontDestroyOnLoad(&gameObject());
-        Instance = this;
-    } else {
-        platform::Destroy(&gameObject());
-    }
+    PublishOrDestroy(Instance, this);
     Load();
 }
 
