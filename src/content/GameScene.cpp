@@ -83,10 +83,12 @@ struct PlayerRig {
 
 void BuildGun(GameObject& camera, Shooter& shooter) {
     MeshRenderer* gun = Prop("Gun", &camera.transform(),
-                             {{P::Cube, {}, {}, {0.25f, 0.25f, 1.2f}}, {P::Cylinder, {0, 0, 0.8f}, {90, 0, 0}, {0.12f, 0.3f, 0.12f}}},
-                             Looks::Lit(Color::Hex(0x455A64), Color::Hex(0x18FFFF) * 0.4f), {0.45f, -0.4f, 0.9f});
+                             {{P::Cube, {}, {}, {0.045f, 0.055f, 0.3f}},
+                              {P::Cylinder, {0, 0.005f, 0.19f}, {90, 0, 0}, {0.025f, 0.06f, 0.025f}},
+                              {P::Cube, {0, -0.045f, -0.06f}, {15, 0, 0}, {0.03f, 0.08f, 0.04f}}},
+                             Looks::Lit(Color::Hex(0x37474F), Color::Hex(0x18FFFF) * 0.12f, 0.6f), {0.15f, -0.14f, 0.62f});
     GameObject* end = GameObject::Create("GunEnd", &gun->transform());
-    end->transform().SetLocalPosition({0, 0, 1.1f});
+    end->transform().SetLocalPosition({0, 0.005f, 0.26f});
     shooter.gunEnd = &end->transform();
 
     auto* flash = end->AddComponent<ParticleSystem>();
