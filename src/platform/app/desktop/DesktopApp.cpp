@@ -46,13 +46,11 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYST
 
 // SDL stays up for the rest of the process once started: taking X11 down and up again in one
 // process (one window after another, as the tests do) now and then leaves it unable to connect.
+// The process's exit closes the connection; unloading the display libraries earlier would only
+// hide what they keep from the leak checker's suppressions.
 bool StartSdl() {
-    static bool started = false;
-    if (started && SDL_WasInit(kSubsystems) == kSubsystems) return true;
-    if (SDL_Init(kSubsystems) != 0) return false;
-    if (!started) std::atexit(SDL_Quit);
-    started = true;
-    return true;
+    if (SDL_WasInit(kSubsystems) == kSubsystems) return true;
+    return SDL_Init(kSubsystems) == 0;
 }
 
 }  // namespace

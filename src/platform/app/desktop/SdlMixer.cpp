@@ -37,13 +37,17 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 }  // namespace
 
 std::shared_ptr<SdlMixer> SdlMixer::Open(std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // Audio stays up between mixers; a different driver asked for since then starts it afresh.
+    const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+    const char* current = SDL_GetCurrentAudioDriver();
+    if (SDL_WasInit(SDL_INIT_AUDIO) && asked && (!current || SDL_strcmp(asked, current) != 0))
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("no audio: ") + SDL_GetError();
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         if (error) *error = std::string("no audio device: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::shared_ptr<SdlMixer> mixer(new SdlMixer());
@@ -55,10 +59,10 @@ std::shared_ptr<SdlMixer> SdlMixer::Open(std::string* error) {
     return mixer;
 }
 
+// The audio subsystem stays up (as the video one does): only the device is closed.
 SdlMixer::~SdlMixer() {
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlMixer::ChunkFor(const std::shared_ptr<AudioClip>& clip, float pitch) {
