@@ -1,22 +1,16 @@
 #include "SqliteStore.h"
 
-#include <sqlite3.h>
+#include "SqliteDb.h"
+#include "SqliteWal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <filesystem>
-#include <mutex>
 #include <random>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace zentara::server {
 namespace {
+
+using namespace sqlite;
 
 // Each step moves the schema up one version; a step is never edited once shipped.
 const char* const kMigrations[] = {
@@ -83,70 +77,6 @@ constexpr const char* kFindBefore = R"sql(
     SELECT playerid, profileid, username, score, matchtime, charupindex FROM players
     WHERE pick < ?1 AND last_seen_ms >= ?2 AND playerid <> ?3 ORDER BY pick LIMIT 1)sql";
 
-// Before the last pass of a checkpoint, passes repeat while each still found this many frames to
-// copy and clearly fewer than the one before (fewer frames arrive during a shorter pass); not
-// when writes come faster than passes copy them.
-constexpr int kCatchUpFrames = 64;
-constexpr int kMaxPasses = 4;
-
-struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
-
-std::string ErrorText(sqlite3* db, const std::string& what) {
-    return "sqlite: " + what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
-}
-
-DbHandle OpenDatabase(const std::string& path) {
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    DbHandle db(raw);
-    if (rc != SQLITE_OK) throw StoreError(ErrorText(raw, "cannot open " + path));
-    sqlite3_extended_result_codes(raw, 1);
-    return db;
-}
-
-void Exec(sqlite3* db, const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string text = message ? message : sqlite3_errmsg(db);
-        sqlite3_free(message);
-        throw StoreError("sqlite: " + text);
-    }
-}
-
-// Durable commits (an acknowledged write survives a power cut); a wait, not an error, when
-// another process holds the write lock for a moment.
-// `synchronous`: FULL syncs at every commit; NORMAL leaves that to the session's Flush() (and
-// still syncs around checkpoints, so the file stays whole whatever happens).
-DbHandle OpenConfigured(const std::string& path, const char* synchronous = "FULL") {
-    DbHandle db = OpenDatabase(path);
-    // Only takes effect on a new file. Every page a commit touches goes to the WAL whole, and the
-    // writes are small rows at random places: small pages mean fewer bytes to sync per write.
-    Exec(db.get(), "PRAGMA page_size = 1024");
-    Exec(db.get(), "PRAGMA journal_mode = WAL");
-    Exec(db.get(), (std::string("PRAGMA synchronous = ") + synchronous).c_str());
-    // The WAL stays in place when connections close, so a flush always finds the file it synced.
-    int persist = 1;
-    sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    // Checkpoints are the checkpointer's job, so a commit never waits for one.
-    Exec(db.get(), "PRAGMA wal_autocheckpoint = 0");
-    Exec(db.get(), "PRAGMA journal_size_limit = 134217728");
-    sqlite3_busy_timeout(db.get(), 5000);
-    return db;
-}
-
-
-int64_t IntQuery(sqlite3* db, const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) throw StoreError(ErrorText(db, sql));
-    int64_t value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
-    sqlite3_finalize(stmt);
-    return value;
-}
-
 void Migrate(sqlite3* db) {
     constexpr int64_t known = std::size(kMigrations);
     Exec(db, "BEGIN IMMEDIATE");
@@ -168,160 +98,9 @@ void Migrate(sqlite3* db) {
     }
 }
 
-}  // namespace
-
-// Copies committed pages from the WAL into the database file on its own connection and thread,
-// concurrently with the writer. Only a checkpoint that copies everything while no write is in
-// progress lets the next write start the WAL over from its beginning; so once the WAL is long,
-// after the concurrent passes, it holds the writer back (the gate) for a last short pass.
-class WalCheckpointer {
-public:
-    WalCheckpointer(const std::string& path, int restartFrames) : db_(OpenConfigured(path)), restartFrames_(restartFrames) {
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~WalCheckpointer() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-
-    void Nudge() {
-        {
-            std::lock_guard lock(mutex_);
-            nudged_ = true;
-        }
-        wake_.notify_one();
-    }
-
-    /// Held by a writer for each transaction.
-    std::mutex& WriterGate() { return writerGate_; }
-
-private:
-    void Run() {
-        std::unique_lock lock(mutex_);
-        while (!stopping_) {
-            wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_ || nudged_; });
-            nudged_ = false;
-            lock.unlock();
-            Checkpoint();
-            lock.lock();
-        }
-    }
-
-    void Checkpoint() {
-        int copiedBefore = 0, copiedLastPass = 0;
-        for (int pass = 0; pass < kMaxPasses; ++pass) {
-            int walFrames = 0, copied = 0;  // copied: frames of this WAL in the database so far
-            if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) != SQLITE_OK)
-                return;
-            if (walFrames < restartFrames_) return;
-            int copiedNow = copied >= copiedBefore ? copied - copiedBefore : copied;  // the WAL may have started over
-            if (pass > 0 && (copiedNow < kCatchUpFrames || copiedNow > copiedLastPass * 3 / 4)) break;
-            copiedBefore = copied;
-            copiedLastPass = copiedNow;
-        }
-        std::lock_guard gate(writerGate_);
-        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    }
-
-    DbHandle db_;
-    const int restartFrames_;
-    std::mutex writerGate_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool nudged_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
-};
-
-namespace {
-
 int OnWalCommit(void* walPages, sqlite3*, const char*, int pages) {
     *static_cast<int*>(walPages) = pages;
     return SQLITE_OK;
-}
-
-// The WAL of a database opened on its own descriptor, so that it can be synced while the
-// connection goes on writing the next transaction.
-class WalSync {
-public:
-    explicit WalSync(std::string walPath) : path_(std::move(walPath)) {}
-    ~WalSync() {
-        if (fd_ >= 0) close(fd_);
-    }
-    WalSync(const WalSync&) = delete;
-    WalSync& operator=(const WalSync&) = delete;
-
-    /// Everything written to the WAL before the call is on disk when it returns true.
-    bool Sync() {
-        struct stat onDisk {};
-        if (stat(path_.c_str(), &onDisk) != 0) return false;
-        if (fd_ < 0 || !IsOpenFile(onDisk)) {
-            if (fd_ >= 0) close(fd_);
-            fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd_ < 0 || !SyncFolder()) return false;  // a new file needs its folder entry on disk too
-        }
-        return fdatasync(fd_) == 0;
-    }
-
-private:
-    bool IsOpenFile(const struct stat& onDisk) const {
-        struct stat open {};
-        return fstat(fd_, &open) == 0 && open.st_ino == onDisk.st_ino && open.st_dev == onDisk.st_dev;
-    }
-    bool SyncFolder() const {
-        std::string folder = std::filesystem::path(path_).parent_path().string();
-        int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir < 0) return false;
-        bool ok = fsync(dir) == 0;
-        close(dir);
-        return ok;
-    }
-
-    std::string path_;
-    int fd_ = -1;
-};
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
-            throw StoreError(ErrorText(db, "cannot prepare a statement"));
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& Bind(int index, std::string_view text) {
-        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        return *this;
-    }
-    Statement& Bind(int index, int64_t value) {
-        sqlite3_bind_int64(stmt_, index, value);
-        return *this;
-    }
-    /// Runs a statement without rows; true when it succeeded.
-    bool Run() {
-        int rc = sqlite3_step(stmt_);
-        Reset();
-        return rc == SQLITE_DONE;
-    }
-    sqlite3_stmt* get() { return stmt_; }
-    void Reset() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
-    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
 int64_t RandomPick() {
@@ -442,7 +221,7 @@ SqliteStore::SqliteStore(std::string path, WalLimits limits) : path_(std::move(p
     if (path_.empty()) throw StoreError("sqlite: no database path given");
     DbHandle db = OpenConfigured(path_);
     Migrate(db.get());
-    checkpointer_ = std::make_shared<WalCheckpointer>(path_, limits_.restartFrames);
+    checkpointer_ = std::make_shared<sqlite::WalCheckpointer>(path_, limits_.restartFrames);
 }
 
 SqliteStore::~SqliteStore() = default;

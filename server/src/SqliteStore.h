@@ -1,5 +1,6 @@
-// SQLite backend: one database file in WAL mode, a connection per session, prepared statements,
-// and WAL checkpoints on a thread of their own.
+// SQLite backend: one database file in WAL mode, a connection per session, prepared statements.
+// Commits are synced by the group committer's flusher (Flush) rather than by SQLite itself, and
+// WAL checkpoints run on a thread of their own (SqliteWal.h).
 #pragma once
 
 #include "Store.h"
@@ -9,7 +10,9 @@
 
 namespace zentara::server {
 
+namespace sqlite {
 class WalCheckpointer;
+}
 
 /// When checkpoints run, in WAL frames (pages).
 struct WalLimits {
@@ -31,7 +34,7 @@ public:
 private:
     std::string path_;
     WalLimits limits_;
-    std::shared_ptr<WalCheckpointer> checkpointer_;
+    std::shared_ptr<sqlite::WalCheckpointer> checkpointer_;
 };
 
 }  // namespace zentara::server

@@ -1,0 +1,99 @@
+#include "SqliteWal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace zentara::server::sqlite {
+namespace {
+
+// Before the last pass of a checkpoint, passes repeat while each still found this many frames to
+// copy and clearly fewer than the one before (fewer frames arrive during a shorter pass); not
+// when writes come faster than passes copy them.
+constexpr int kCatchUpFrames = 64;
+constexpr int kMaxPasses = 4;
+
+bool SameFile(int fd, const struct stat& onDisk) {
+    struct stat open {};
+    return fstat(fd, &open) == 0 && open.st_ino == onDisk.st_ino && open.st_dev == onDisk.st_dev;
+}
+
+bool SyncFolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    bool ok = fsync(dir) == 0;
+    close(dir);
+    return ok;
+}
+
+}  // namespace
+
+WalSync::~WalSync() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool WalSync::Sync() {
+    struct stat onDisk {};
+    if (stat(path_.c_str(), &onDisk) != 0) return false;
+    if (fd_ < 0 || !SameFile(fd_, onDisk)) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0 || !SyncFolderOf(path_)) return false;  // a new file needs its folder entry on disk too
+    }
+    return fdatasync(fd_) == 0;
+}
+
+WalCheckpointer::WalCheckpointer(const std::string& path, int restartFrames)
+    : db_(OpenConfigured(path)), restartFrames_(restartFrames) {
+    thread_ = std::thread([this] { Run(); });
+}
+
+WalCheckpointer::~WalCheckpointer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void WalCheckpointer::Nudge() {
+    {
+        std::lock_guard lock(mutex_);
+        nudged_ = true;
+    }
+    wake_.notify_one();
+}
+
+void WalCheckpointer::Run() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_ || nudged_; });
+        nudged_ = false;
+        lock.unlock();
+        Checkpoint();
+        lock.lock();
+    }
+}
+
+void WalCheckpointer::Checkpoint() {
+    int copiedBefore = 0, copiedLastPass = 0;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        int walFrames = 0, copied = 0;  // copied: frames of this WAL in the database so far
+        if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) != SQLITE_OK)
+            return;
+        if (walFrames < restartFrames_) return;
+        int copiedNow = copied >= copiedBefore ? copied - copiedBefore : copied;  // the WAL may have started over
+        if (pass > 0 && (copiedNow < kCatchUpFrames || copiedNow > copiedLastPass * 3 / 4)) break;
+        copiedBefore = copied;
+        copiedLastPass = copiedNow;
+    }
+    std::lock_guard gate(writerGate_);
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+}  // namespace zentara::server::sqlite
