@@ -85,7 +85,8 @@ Usage: zentara-server [options]
   --listen HOST:PORT   address to listen on (default 127.0.0.1:8080); port 0 picks a free
                        port and prints it; HOST is an IPv4 address, e.g. 0.0.0.0 for all
   --db DATABASE        sqlite:PATH (default sqlite:zentara-server.sqlite) or
-                       postgresql://USER:PASSWORD@HOST:PORT/DBNAME
+                       postgresql://USER@HOST:PORT/DBNAME (the password from PGPASSWORD or
+                       ~/.pgpass rather than the address, which others can see in ps)
   --threads N          HTTP worker threads (default: one per core)
   --timeout SECONDS    close a connection that stays silent this long (default 10)
   --log FILE           request log: a file, - for standard error (default), none for no log

@@ -11,7 +11,7 @@ namespace zentara::server {
 class Server;
 
 struct EmbeddedServerOptions {
-    std::string sqlitePath;    // database file; created with its folder's permission if missing
+    std::string sqlitePath;    // database file, created if missing (its folder must exist)
     std::string requestLog;    // "" no request log (default), "-" standard error, else a file
     unsigned threads = 2;      // HTTP worker threads; one game needs few
 };
