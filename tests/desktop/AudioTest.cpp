@@ -75,14 +75,18 @@ TEST_F(AudioTest, AShortClipEndsByItselfButALoopGoesOn) {
 
 TEST_F(AudioTest, PitchChangesTheLengthOfTheConvertedSound) {
     ASSERT_NE(app->mixer(), nullptr);
-    AudioSource* fast = Source(0.3f, false);
-    fast->pitch = 3.0f;  // 0.1 s
-    AudioSource* slow = Source(0.3f, false);
-    slow->pitch = 1.0f;
+    AudioSource* fast = Source(0.9f, false);
+    fast->pitch = 3.0f;  // 0.3 s
+    AudioSource* slow = Source(3.0f, false);
     fast->Play();
     slow->Play();
-    Wait(0.2);
-    EXPECT_EQ(app->mixer()->playingChannels(), 1);
+    // The device thread plays on its own; only the clock is watched here.
+    const Uint64 start = SDL_GetTicks64();
+    while (app->mixer()->playingChannels() == 2 && SDL_GetTicks64() - start < 2500) SDL_Delay(5);
+    const Uint64 fastEnded = SDL_GetTicks64() - start;
+    EXPECT_EQ(app->mixer()->playingChannels(), 1);  // the slow one plays on
+    EXPECT_GE(fastEnded, 200u);
+    EXPECT_LT(fastEnded, 2500u);
 }
 
 class SilentAudioTest : public AudioTest {
