@@ -82,6 +82,17 @@ TEST_F(RoboHealthTest, PassthroughViewDoublesTheExplosion) {
     EXPECT_EQ(Explosion()->transform().localScale(), Vector3(20, 20, 20));
 }
 
+TEST_F(RoboHealthTest, ARobotStillDiesWhenThePoolHasNoExplosionLeft) {
+    pool->pooledObjectTemplates[0].willGrow = false;  // one explosion, and it is busy
+    robot.health->OnHit(1);
+    ASSERT_NE(Explosion(), nullptr);
+    TestRobot second = MakeRobot({10, 0, 60});
+    second.move->SetEnabled(false);
+    second.health->OnHit(1);
+    EXPECT_FALSE(second.go->activeSelf());
+    EXPECT_EQ(spawner->totalRobosDestroyed, 2);
+}
+
 TEST_F(RoboHealthTest, ReusedRobotStartsAtFullHealth) {
     robot.health->maxHealth = 30;
     robot.go->SetActive(false);
