@@ -34,27 +34,31 @@ void RoboMovement::Update() {
     transform().SetPosition(transform().position() + transform().forward() * (currentFlySpeed * dt));
     direction = player->position() - transform().position();
     const float d = direction.magnitude();
-
-    if (d < attackDist && movingTowards) {
-        movingTowards = false;
-        target = RandomRetreatPoint();
-        if (roboAttack) roboAttack->Attack();
-        currentFlySpeed = flyspeed / endSpeedRatio;
-        StartRoutine(ResetFlySpeed());
-    }
-    if (d > farDist && !movingTowards) {
-        movingTowards = true;
-        target = player->position();
-        if (waitAtFarEnd) {
-            currentFlySpeed = flyspeed / endSpeedRatio;
-            StartRoutine(ResetFlySpeed());
-        }
-        if (canHide) StartRoutine(SpawnIn());
-    }
-
+    // Both tests see the same distance, so a short approach may end and turn in one frame.
+    if (d < attackDist && movingTowards) EndApproach();
+    if (d > farDist && !movingTowards) EndRetreat();
     const Quaternion look = Quaternion::LookRotation(target - transform().position());
     transform().SetRotation(Quaternion::Slerp(transform().rotation(), look, dt * turnSpeed));
     if (lookAtPlayer) lookAtModel->transform().LookAt(player->position());
+}
+
+void RoboMovement::EndApproach() {
+    movingTowards = false;
+    target = RandomRetreatPoint();
+    if (roboAttack) roboAttack->Attack();
+    SlowDown();
+}
+
+void RoboMovement::EndRetreat() {
+    movingTowards = true;
+    target = player->position();  // where the player stands now; not followed afterwards
+    if (waitAtFarEnd) SlowDown();
+    if (canHide) StartRoutine(SpawnIn());
+}
+
+void RoboMovement::SlowDown() {
+    currentFlySpeed = flyspeed / endSpeedRatio;
+    StartRoutine(ResetFlySpeed());
 }
 
 Vector3 RoboMovement::RandomRetreatPoint() const {

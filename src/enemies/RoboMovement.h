@@ -51,6 +51,9 @@ public:
     float flySpeedNow() const { return currentFlySpeed; }
 
 private:
+    void EndApproach();
+    void EndRetreat();
+    void SlowDown();
     platform::Routine ResetFlySpeed();
     platform::Routine SpawnIn();
     platform::Routine SpawnOut();
