@@ -5,6 +5,7 @@
 #include "platform/device/Application.h"
 #include "platform/input/InputFeed.h"
 #include "platform/math/Random.h"
+#include "platform/net/Http.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/physics/Physics.h"
@@ -26,6 +27,7 @@ void Init() {
     MainLoop::AddPollHook(InputFeed::BeginFrame);
     MainLoop::AddPollHook(EventSystem::ProcessFrame);
     MainLoop::AddPollHook(AdNetwork::Poll);
+    MainLoop::AddPollHook(Http::Poll);  // finished requests resume their routines in step 4
     MainLoop::AddPhysicsStepHook(Physics::Step);
 }
 
@@ -45,6 +47,7 @@ void ResetForTests() {
     Application::ResetForTests();
     Screen::ResetForTests();
     AdNetwork::ResetForTests();
+    Http::AbortAll();
 }
 
 }  // namespace platform::Engine
