@@ -41,6 +41,7 @@ protected:
         app = platform::DesktopApp::Open(options, &why);
         if (!app) GTEST_SKIP() << "no window can be opened here (" << why << "); run under Xvfb";
         app->renderer().fogDensity = 0;  // exact colours
+        app->renderer().glowStrength = 0;
     }
 
     void Frames(int n) {

@@ -198,5 +198,28 @@ TEST_F(RendererTest, ParticlesGlowAdditivelyAndGrowWithTheObjectsScale) {
     EXPECT_GT(glowWidth(), 2 * small);
 }
 
+TEST_F(RendererTest, BrightThingsGlowBeyondTheirEdgesAndDarkOnesDoNot) {
+    MakeCamera("Main Camera", CameraClearFlags::SolidColor);
+    GameObject* lamp = CreatePrimitive(PrimitiveType::Sphere, "Core");
+    lamp->transform().SetPosition({-1.2f, 0, 5});
+    Material& bright = lamp->GetComponent<MeshRenderer>()->material();
+    bright.shader = "Unlit/Color";
+    bright.SetColor(Color::Hex(0x40ffff));
+    GameObject* rock = CreatePrimitive(PrimitiveType::Sphere, "Rock");
+    rock->transform().SetPosition({1.2f, 0, 5});
+    Material& dark = rock->GetComponent<MeshRenderer>()->material();
+    dark.shader = "Unlit/Color";
+    dark.SetColor(Color::Hex(0x303030));
+    app->renderer().glowStrength = 1;
+    Frames(1);
+    gl::Image frame = app->ReadFrame();
+    // Sphere radius on screen: about 13 pixels around x = 160 -/+ 37.
+    EXPECT_GT(Blue(frame.Rgb(123 - 18, 90)), 8);  // a halo just outside the bright one
+    EXPECT_EQ(frame.Rgb(197 + 18, 90), 0x000000u); // none around the dark one
+    app->renderer().glowStrength = 0;
+    Frames(1);
+    EXPECT_EQ(app->ReadFrame().Rgb(123 - 18, 90), 0x000000u);
+}
+
 }  // namespace
 }  // namespace zentara::test

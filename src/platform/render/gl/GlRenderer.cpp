@@ -102,6 +102,7 @@ void GlRenderer::RenderFrame(int width, int height) {
         }
     }
 
+    if (glowStrength > 0 && stats_.cameras > 0) glowPass_.Apply(frame_, glowStrength, glowThreshold);
     frame_.Bind();
     glDisable(GL_SCISSOR_TEST);
     uiPass_->DrawScreenCanvases(width, height);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/gl/EffectPass.h"
+#include "platform/render/gl/GlowPass.h"
 #include "platform/render/gl/GpuCache.h"
 #include "platform/render/gl/MeshPass.h"
 #include "platform/render/gl/RenderTarget.h"
@@ -53,6 +54,10 @@ public:
     SkyPalette sky;
     /// Fog toward the horizon colour, per world unit (0 none).
     float fogDensity = 0.0025f;
+    /// How much of the blurred bright parts is added back over the 3D image (0: no glow), and
+    /// the brightness (0..1 of the strongest channel) above which a pixel glows.
+    float glowStrength = 0.9f;
+    float glowThreshold = 0.6f;
     /// A font file for UI text (DejaVu Sans unless a setting names another).
     void SetFontPath(const std::string& path);
 
@@ -76,6 +81,7 @@ private:
 
     GpuCache cache_;
     SkyPass skyPass_;
+    GlowPass glowPass_;
     MeshPass meshPass_;
     EffectPass effectPass_;
     std::unique_ptr<UiPass> uiPass_;

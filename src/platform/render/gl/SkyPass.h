@@ -10,7 +10,7 @@ namespace platform::gl {
 struct SkyPalette {
     Color zenith = Color::Hex(0x03040c);
     Color horizon = Color::Hex(0x1b1446);
-    Color glow = Color::Hex(0x2a7fa8);
+    Color glow = Color::Hex(0x22709a);
     Color ground = Color::Hex(0x07060f);
 };
 
