@@ -3,6 +3,7 @@
 #include "platform/app/MainLoop.h"
 #include "platform/audio/Mixer.h"
 #include "platform/device/Application.h"
+#include "platform/device/XRDevice.h"
 #include "platform/input/InputFeed.h"
 #include "platform/math/Random.h"
 #include "platform/net/Http.h"
@@ -46,6 +47,7 @@ void ResetForTests() {
     Random::InitState(0x5eed2026u);
     Application::ResetForTests();
     Screen::ResetForTests();
+    XRDevice::ResetForTests();
     AdNetwork::ResetForTests();
     Http::AbortAll();
 }
