@@ -158,6 +158,29 @@ TEST_F(InputTest, TouchFingersBecomeTouchesNumberedFromZero) {
     EXPECT_FALSE(Input::GetMouseButton(0));  // a finger is not the mouse
 }
 
+TEST_F(InputTest, HeadTrackingFollowsTheMouseWhileTheRightButtonIsHeld) {
+    Frames(2);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = 100;  // not held: the head stays
+    Push(e);
+    Frames(1);
+    Quaternion before = HeadTracker::rotation();
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.state = SDL_PRESSED;
+    Push(e);
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = 200;  // 30 degrees to the right at 0.15 per pixel
+    Push(e);
+    Frames(2);
+    Quaternion after = HeadTracker::rotation();
+    EXPECT_NEAR(Quaternion::Angle(before, after), 30.0f, 0.5f);
+    EXPECT_GT((after * Vector3::forward()).x, 0.4f);  // turned right
+}
+
 class FocusProbe : public Component {
 public:
     std::vector<bool> seen;

@@ -1,4 +1,6 @@
 // UI drawn in a real window: text in the UI font, images with fills, selectable tints.
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "desktop/DesktopFixture.h"
@@ -6,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -143,6 +146,64 @@ TEST_F(UiTest, LaterSiblingsDrawOnTop) {
     gl::Image frame = app->ReadFrame();
     EXPECT_EQ(frame.Rgb(40, 90), 0x0000ffu);
     EXPECT_EQ(frame.Rgb(280, 90), 0xff0000u);
+}
+
+TEST_F(UiTest, FocusedInputFieldShowsACaretAfterItsText) {
+    Text* label = Widget<Text>("Label", {0, 0, 1920, 1080});
+    label->fontSize = 120;
+    label->alignment = TextAnchor::MiddleLeft;
+    label->text = "AB";
+    auto* field = label->gameObject().AddComponent<InputField>();
+    field->textComponent = label;
+    field->SetText("AB");
+    Frames(1);
+    Box unfocused = Where(Whitish);
+    field->ActivateInputField();
+    // The caret blinks on real time; some frame within a second shows it.
+    Box focused;
+    for (int i = 0; i < 40 && focused.x1 <= unfocused.x1 + 1; ++i) {
+        Frames(1);
+        SDL_Delay(30);
+        focused = Where(Whitish);
+    }
+    EXPECT_GT(focused.x1, unfocused.x1 + 1);  // a bar just after the last letter
+    EXPECT_LT(focused.x1, unfocused.x1 + 10);
+}
+
+TEST_F(UiTest, WorldSpaceCanvasIsDrawnByTheCameraInTheScene) {
+    GameObject* sign = GameObject::Create("Sign");
+    auto* world = sign->AddComponent<Canvas>();
+    world->renderMode = RenderMode::WorldSpace;
+    RectTransform& rt = RectTransform::Of(*sign);
+    rt.sizeDelta = {200, 100};
+    sign->transform().SetPosition({0, 0, 10});
+    sign->transform().SetLocalScale({0.01f, 0.01f, 0.01f});  // 2 × 1 units
+    GameObject* panel = GameObject::Create("Panel", &sign->transform());
+    RectTransform::Of(*panel).Stretch();
+    panel->AddComponent<Image>()->color = Color::Hex(0xff00ff);
+    Frames(1);
+    gl::Image frame = app->ReadFrame();
+    EXPECT_EQ(frame.Rgb(160, 90), 0xff00ffu);   // in front of the camera
+    EXPECT_EQ(frame.Rgb(160, 20), 0x000000u);   // 1 unit tall at 10 units: about 16 pixels
+    sign->transform().SetPosition({0, 0, -10});  // behind it: nothing
+    Frames(1);
+    EXPECT_EQ(app->ReadFrame().Rgb(160, 90), 0x000000u);
+}
+
+TEST_F(UiTest, AFontFromTheSettingsReplacesTheBuiltInOneAndABadOneFallsBack) {
+    Text* text = Widget<Text>("Title", {0, 0, 1920, 1080});
+    text->text = "ZENTARA";
+    text->fontSize = 150;
+    text->alignment = TextAnchor::MiddleCenter;
+    Frames(1);
+    Box sans = Where(Whitish);
+    app->renderer().SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+    Frames(1);
+    Box serif = Where(Whitish);
+    EXPECT_NE(serif.count, sans.count);
+    app->renderer().SetFontPath("/no/such/font.ttf");
+    Frames(1);
+    EXPECT_EQ(Where(Whitish).count, sans.count);
 }
 
 }  // namespace

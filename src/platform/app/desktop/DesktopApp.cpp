@@ -17,6 +17,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/device/Application.h"
 #include "platform/scene/Find.h"
+#include "platform/settings/Settings.h"
 #include "platform/scene/World.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/ui/InputField.h"
@@ -104,6 +105,7 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& options, std:
 
     Engine::Init();
     app->renderer_ = std::make_unique<gl::GlRenderer>();
+    if (std::string font = Settings::GetString("ui.font"); !font.empty()) app->renderer_->SetFontPath(font);
     app->input_ = std::make_unique<SdlInput>();
     if (options.audio) {
         std::string why;

@@ -65,6 +65,8 @@ SdlInput::SdlInput() {
     SDL_StartTextInput();
     InputFeed::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     OpenSensors();
+    // Tracking starts looking straight ahead, so the first turn counts from there.
+    InputFeed::SetHeadOrientation(Quaternion::identity());
     // Pads plugged in before this window opened (their "added" events went to an earlier one).
     for (int i = 0; i < SDL_NumJoysticks(); ++i) AddJoystick(i);
 }

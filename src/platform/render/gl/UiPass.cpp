@@ -176,10 +176,14 @@ void UiPass::DrawRawImage(const RawImage& image, Rect rect, Color color) {
 }
 
 Font* UiPass::FontFor(const Text& text) {
-    std::string path = fontOverride_.empty() ? FontFile(text.font, text.fontStyle) : fontOverride_;
-    auto it = fonts_.find(path);
-    if (it == fonts_.end()) it = fonts_.emplace(path, Font::Load(path)).first;
-    return it->second.get();
+    auto load = [&](const std::string& path) {
+        auto it = fonts_.find(path);
+        if (it == fonts_.end()) it = fonts_.emplace(path, Font::Load(path)).first;
+        return it->second.get();
+    };
+    // A font named by the settings that cannot be read leaves the texts in the built-in one.
+    Font* chosen = fontOverride_.empty() ? nullptr : load(fontOverride_);
+    return chosen ? chosen : load(FontFile(text.font, text.fontStyle));
 }
 
 void UiPass::DrawText(const Text& text, Rect rect, Color color, float pixelsPerUnit) {
