@@ -34,6 +34,7 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
     run.screenshotPath = options.screenshot;
     run.start = [&] {
         session = std::make_unique<zentara::GameSession>(zentara::SetupFrom(options));
+        zentara::PrepareSession(*session, options);
         session->onEvent = [](const std::string& name) { std::cout << "event: " << name << '\n' << std::flush; };
         session->onResult = [](const zentara::GameResult& r) { std::cout << zentara::ResultLine(r) << '\n' << std::flush; };
     };

@@ -58,6 +58,14 @@ bool GameSession::terraceGame() const {
     return state.gameModeSelected == 0 && state.playerLevel % 2 != 0 && !Quorin::XR::SaveManager::Instance->state.arModeOn;
 }
 
+std::optional<int> GameSession::SkipTerraceLevel() {
+    if (!terraceGame()) return std::nullopt;
+    SaveState& state = SaveManager::instance->state;
+    state.playerLevel += 1;
+    SaveManager::instance->UpdateState();
+    return SaveManager::instance->state.playerLevel;
+}
+
 void GameSession::BeforeFrame(float frameSeconds) {
     if (autoplayOn_) autoplay_.BeforeFrame(frameSeconds);
 }
