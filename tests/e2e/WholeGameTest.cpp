@@ -96,9 +96,17 @@ TEST(ZentaraExecutable, BadArgumentsAndHelp) {
     EXPECT_NE(help.out.find("--autoplay"), std::string::npos);
     EXPECT_EQ(RunZentara("--level zero").exitCode, 2);
     EXPECT_EQ(RunZentara("--headless --scene 7").exitCode, 2);
-    // A new player's level 1 is a terrace level, which this build cannot finish.
+    // Level 1 is a terrace level, which this build cannot finish: asked for, it is refused.
     zentara::testing::TempDir dir;
-    EXPECT_EQ(RunZentara("--headless --autoplay --data-dir " + dir.path()).exitCode, 2);
+    EXPECT_EQ(RunZentara("--headless --autoplay --level 1 --data-dir " + dir.path()).exitCode, 2);
+}
+
+TEST(ZentaraExecutable, ANewPlayersTerraceLevelMovesOnToTheArena) {
+    zentara::testing::TempDir dir;
+    const ProcessRun run = RunZentara("--headless --autoplay --seed 5 --data-dir " + dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("result: win level=2 score="), std::string::npos) << run.out;
+    EXPECT_EQ(StoredProgress(dir.path()).playerLevel, 3);
 }
 
 TEST_F(WholeGameTest, MultiplayerMatchEndsFortyFiveSecondsAfterItBeganWithOneMoreWin) {
