@@ -15,9 +15,6 @@
 namespace zentara::server {
 namespace {
 
-// Enough reading sessions that a worker rarely waits for one, few enough to stay a small pool.
-constexpr unsigned kMaxReaders = 8;
-
 std::vector<std::unique_ptr<StoreSession>> OpenWriters(Store& store) {
     std::vector<std::unique_ptr<StoreSession>> writers;
     for (unsigned i = 0; i < store.WriterCount(); ++i) writers.push_back(store.OpenSession());
@@ -35,7 +32,7 @@ Server::Server(const ServerConfig& config) {
     unsigned threads = WorkerThreads(config);
     log_ = std::make_unique<RequestLog>(config.logPath);
     store_ = OpenStore(config.database);
-    readers_ = std::make_unique<SessionPool>(*store_, std::min(threads, kMaxReaders));
+    readers_ = std::make_unique<SessionPool>(*store_, store_->ReaderCount(threads));
     committer_ = std::make_unique<GroupCommitter>(OpenWriters(*store_));
     matchmaker_ = std::make_unique<Matchmaker>(*readers_, config.roster, config.recentWindow);
     endpoints_ = std::make_unique<Endpoints>(config.apps, ServerCountry(config.country), *matchmaker_);

@@ -29,6 +29,7 @@ public:
 
     std::unique_ptr<StoreSession> OpenSession() override;
     unsigned WriterCount() const override { return 1; }
+    unsigned ReaderCount(unsigned workers) const override { return workers; }  // a connection per worker
     std::string Describe() const override { return "sqlite:" + path_; }
 
 private:

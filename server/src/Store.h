@@ -53,6 +53,8 @@ public:
 
     /// How many sessions may write at the same time (SQLite has one writer).
     virtual unsigned WriterCount() const = 0;
+    /// How many reading sessions to open for `workers` HTTP worker threads.
+    virtual unsigned ReaderCount(unsigned workers) const = 0;
 
     /// Short name for the start-up line, without credentials.
     virtual std::string Describe() const = 0;
