@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "support/MathExpect.h"
+
 #include <cmath>
 
 #include "platform/math/Color.h"
@@ -10,11 +12,7 @@ using namespace platform;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float eps = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, eps) << actual;
-    EXPECT_NEAR(actual.y, expected.y, eps) << actual;
-    EXPECT_NEAR(actual.z, expected.z, eps) << actual;
-}
+using zentara::test::ExpectNear;
 
 struct EulerCase {
     Vector3 euler;

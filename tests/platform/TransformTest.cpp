@@ -1,16 +1,14 @@
 #include <gmock/gmock.h>
 
+#include "support/MathExpect.h"
+
 #include "support/EngineFixture.h"
 
 using namespace platform;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float eps = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, eps) << actual;
-    EXPECT_NEAR(actual.y, expected.y, eps) << actual;
-    EXPECT_NEAR(actual.z, expected.z, eps) << actual;
-}
+using zentara::test::ExpectNear;
 
 class Transforms : public zentara::test::EngineTest {
 protected:
