@@ -7,7 +7,11 @@
 namespace platform::gl {
 namespace {
 
-// Four bilinear taps cover a 4 × 4 block of the full image, so thin bright lines still count.
+// The glow is worked out at an eighth of the frame's size: blurred there, it spreads wide for
+// little work (the software renderer pays for every pixel and every pass).
+constexpr int kScale = 8;
+
+// Four bilinear taps spread over an 8 × 8 block of the full image, so thin bright lines still count.
 const char* const kBrightFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -65,7 +69,7 @@ void GlowPass::DrawFullScreen() {
 }
 
 void GlowPass::Apply(const RenderTarget& frame, float strength, float threshold) {
-    const int w = std::max(1, frame.width() / 4), h = std::max(1, frame.height() / 4);
+    const int w = std::max(1, frame.width() / kScale), h = std::max(1, frame.height() / kScale);
     small_[0].Ensure(w, h);
     small_[1].Ensure(w, h);
     glDisable(GL_DEPTH_TEST);
@@ -76,22 +80,20 @@ void GlowPass::Apply(const RenderTarget& frame, float strength, float threshold)
 
     small_[0].Bind();
     bright_.Use();
-    glUniform2f(bright_.Uniform("uTexel"), 1.0f / frame.width(), 1.0f / frame.height());
+    glUniform2f(bright_.Uniform("uTexel"), 2.0f / frame.width(), 2.0f / frame.height());
     glUniform1f(bright_.Uniform("uThreshold"), threshold);
     glBindTexture(GL_TEXTURE_2D, frame.colorTexture());
     DrawFullScreen();
 
     blur_.Use();
-    for (int pass = 0; pass < 2; ++pass) {
-        small_[1].Bind();
-        glUniform2f(blur_.Uniform("uStep"), 1.0f / w, 0);
-        glBindTexture(GL_TEXTURE_2D, small_[0].colorTexture());
-        DrawFullScreen();
-        small_[0].Bind();
-        glUniform2f(blur_.Uniform("uStep"), 0, 1.0f / h);
-        glBindTexture(GL_TEXTURE_2D, small_[1].colorTexture());
-        DrawFullScreen();
-    }
+    small_[1].Bind();
+    glUniform2f(blur_.Uniform("uStep"), 1.0f / w, 0);
+    glBindTexture(GL_TEXTURE_2D, small_[0].colorTexture());
+    DrawFullScreen();
+    small_[0].Bind();
+    glUniform2f(blur_.Uniform("uStep"), 0, 1.0f / h);
+    glBindTexture(GL_TEXTURE_2D, small_[1].colorTexture());
+    DrawFullScreen();
 
     frame.Bind();
     add_.Use();

@@ -1,4 +1,4 @@
-// The neon glow: the brightest parts of the finished 3D image, blurred at a quarter of the
+// The neon glow: the brightest parts of the finished 3D image, blurred at an eighth of the
 // size and added back over it, so emissive robots, arcs and explosions bleed light.
 #pragma once
 
