@@ -46,10 +46,14 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uLightDir), 0.0);
     vec3 halfway = normalize(uLightDir + toEye);
-    float specular = pow(max(dot(n, halfway), 0.0), 32.0) * 0.35;
+    // Powers by squaring: the software renderer pays dearly for pow() on every pixel.
+    float s = max(dot(n, halfway), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;
+    float specular = s * 0.35;
     vec3 lit = base.rgb * (uAmbient + diffuse * uLightColor) + specular * uLightColor;
     vec3 rgb = mix(lit, base.rgb, uUnlit) + uEmission;
-    rgb += uRim * pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * (base.rgb + uEmission);
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    rgb += uRim * edge * edge * edge * (base.rgb + uEmission);
     rgb = mix(rgb, uTint.rgb, clamp(uTint.a, 0.0, 1.0));
     float fog = 1.0 - exp(-uFogDensity * length(uCameraPos - vWorld));
     rgb = mix(rgb, uFogColor, clamp(fog, 0.0, 1.0));
@@ -85,7 +89,7 @@ void main() {
     vec4 nearPoint = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
     vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
     float h = dir.y;
-    vec3 rgb = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
+    vec3 rgb = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, sqrt(sqrt(-h)));
     rgb += uGlow * exp(-abs(h) * 18.0);
     // Stars: one candidate per cell of a grid over directions, only above the horizon.
     vec3 cell = floor(dir * 160.0);
@@ -122,7 +126,9 @@ uniform sampler2D uMainTex;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * uColor * texture(uMainTex, vUv);
+    vec4 c = vColor * uColor * texture(uMainTex, vUv);
+    if (c.a < 0.004) discard;  // the empty corners of sparks and glows cost no blending
+    fragColor = c;
 }
 )";
 
