@@ -62,18 +62,21 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec3 vDirection;
 void main() {
-    // One triangle that covers the viewport.
+    // One triangle that covers the viewport. The far plane lies parallel to the screen, so the
+    // direction through each pixel is a straight blend of the corners' ones.
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vec4 nearPoint = uInverseViewProj * vec4(p, -1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec3 vDirection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGlow;
@@ -85,9 +88,7 @@ float hash(vec3 p) {
     return fract((p.x + p.y) * p.z);
 }
 void main() {
-    vec4 farPoint = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec4 nearPoint = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 dir = normalize(vDirection);
     float h = dir.y;
     vec3 rgb = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, sqrt(sqrt(-h)));
     rgb += uGlow * exp(-abs(h) * 18.0);
