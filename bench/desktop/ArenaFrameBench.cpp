@@ -2,11 +2,12 @@
 // renderer): 20 robots kept in front of the player, the autoplay shooting at them. Reports
 // frames per second and percentiles of the frame, its logic (input to LateUpdate) and its
 // drawing, in milliseconds. Uncapped measures what the machine can do; capped is the game as
-// played (60 frames a second at most).
+// played (60 frames a second at most). ZENTARA_BENCH_SHOT=file.png keeps the last frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 #include <vector>
@@ -88,6 +89,8 @@ void ArenaFrames(benchmark::State& state, bool capped) {
             logic.push_back(app->lastFrame().logicMs);
             render.push_back(app->lastFrame().renderMs);
         }
+        // A person can look at what was measured: ZENTARA_BENCH_SHOT names a PNG for the last frame.
+        if (const char* shot = std::getenv("ZENTARA_BENCH_SHOT")) app->WriteScreenshot(shot);
         double total = 0;
         for (double f : frames) total += f;
         state.counters["fps"] = frames.size() * 1000.0 / std::max(total, 1e-9);
