@@ -139,6 +139,8 @@ void DesktopApp::UpdateSizes() {
     input_->SetWindowSize(w, h, pixelWidth_, pixelHeight_);
     Screen::width = pixelWidth_;
     Screen::height = pixelHeight_;
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 && dpi > 0) Screen::dpi = dpi;
 }
 
 void DesktopApp::SetFullscreen(bool fullscreen) {
