@@ -208,7 +208,7 @@ private:
     int walPages_ = 0;  // after this session's last commit
     int pagesAtNudge_ = 0;
     std::string lastError_;
-    WalSync wal_;
+    FileSync wal_;
     DbHandle db_;
     Statement begin_, commit_, rollback_;
     Statement upsertPlayer_, insertEvent_, upsertAnalyticsPlayer_;

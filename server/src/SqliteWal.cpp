@@ -32,11 +32,11 @@ bool SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-WalSync::~WalSync() {
+FileSync::~FileSync() {
     if (fd_ >= 0) close(fd_);
 }
 
-bool WalSync::Sync() {
+bool FileSync::Sync() {
     struct stat onDisk {};
     if (stat(path_.c_str(), &onDisk) != 0) return false;
     if (fd_ < 0 || !SameFile(fd_, onDisk)) {
@@ -48,7 +48,7 @@ bool WalSync::Sync() {
 }
 
 WalCheckpointer::WalCheckpointer(const std::string& path, int restartFrames)
-    : db_(OpenConfigured(path)), restartFrames_(restartFrames) {
+    : db_(OpenConfigured(path)), dbFile_(path), restartFrames_(restartFrames) {
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -86,6 +86,7 @@ void WalCheckpointer::Checkpoint() {
         int walFrames = 0, copied = 0;  // copied: frames of this WAL in the database so far
         if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) != SQLITE_OK)
             return;
+        dbFile_.Sync();  // a failure here only leaves more for the last pass, which syncs itself
         if (walFrames < restartFrames_) return;
         int copiedNow = copied >= copiedBefore ? copied - copiedBefore : copied;  // the WAL may have started over
         if (pass > 0 && (copiedNow < kCatchUpFrames || copiedNow > copiedLastPass * 3 / 4)) break;

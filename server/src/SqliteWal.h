@@ -13,16 +13,16 @@ namespace zentara::server {
 
 namespace sqlite {
 
-/// The WAL file opened on its own descriptor, so that it can be synced while the connection goes
-/// on writing the next transaction. Used by one thread.
-class WalSync {
+/// A database file or its WAL opened on a descriptor of its own, so that it can be synced while
+/// connections go on writing it. Used by one thread.
+class FileSync {
 public:
-    explicit WalSync(std::string walPath) : path_(std::move(walPath)) {}
-    ~WalSync();
-    WalSync(const WalSync&) = delete;
-    WalSync& operator=(const WalSync&) = delete;
+    explicit FileSync(std::string path) : path_(std::move(path)) {}
+    ~FileSync();
+    FileSync(const FileSync&) = delete;
+    FileSync& operator=(const FileSync&) = delete;
 
-    /// Everything written to the WAL before the call is on disk when it returns true.
+    /// Everything written to the file before the call is on disk when it returns true.
     bool Sync();
 
 private:
@@ -34,6 +34,9 @@ private:
 /// concurrently with the writer. Only a checkpoint that copies everything while no write is in
 /// progress lets the next write start the WAL over from its beginning; so once the WAL is long,
 /// after the concurrent passes, it holds the writer back (the gate) for a last short pass.
+/// SQLite syncs the database file only in a pass that reaches the end of the WAL, which under
+/// steady writes is that last one: the checkpointer syncs it after each concurrent pass itself,
+/// so the pages held back for are few.
 class WalCheckpointer {
 public:
     WalCheckpointer(const std::string& path, int restartFrames);
@@ -52,6 +55,7 @@ private:
     void Checkpoint();
 
     DbHandle db_;
+    FileSync dbFile_;
     const int restartFrames_;
     std::mutex writerGate_;
     std::mutex mutex_;
