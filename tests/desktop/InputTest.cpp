@@ -183,9 +183,24 @@ TEST_F(InputTest, HeadTrackingFollowsTheMouseWhileTheRightButtonIsHeld) {
 
 class FocusProbe : public Component {
 public:
-    std::vector<bool> seen;
+    std::vector<bool> seen, paused;
     void OnApplicationFocus(bool hasFocus) override { seen.push_back(hasFocus); }
+    void OnApplicationPause(bool pause) override { paused.push_back(pause); }
 };
+
+TEST_F(InputTest, MinimisingPausesAndRestoringResumesOnce) {
+    auto* probe = GameObject::Create("Probe")->AddComponent<FocusProbe>();
+    Frames(1);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    for (Uint8 event : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED,
+                        SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_RESTORED}) {
+        e.window.event = event;
+        Push(e);
+    }
+    Frames(1);
+    EXPECT_EQ(probe->paused, (std::vector<bool>{true, false}));
+}
 
 TEST_F(InputTest, FocusChangesReachComponentsAndCloseQuits) {
     auto* probe = GameObject::Create("Probe")->AddComponent<FocusProbe>();

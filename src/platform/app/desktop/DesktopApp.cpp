@@ -169,10 +169,12 @@ void DesktopApp::HandleWindowEvent(const SDL_Event& e) {
             break;
         }
         case SDL_WINDOWEVENT_MINIMIZED:
-            SceneLoop::BroadcastApplicationPause(true);
+            if (!minimized_) SceneLoop::BroadcastApplicationPause(true);
+            minimized_ = true;
             break;
-        case SDL_WINDOWEVENT_RESTORED:
-            SceneLoop::BroadcastApplicationPause(false);
+        case SDL_WINDOWEVENT_RESTORED:  // also after a maximise: only a minimised game resumes
+            if (minimized_) SceneLoop::BroadcastApplicationPause(false);
+            minimized_ = false;
             break;
         case SDL_WINDOWEVENT_CLOSE:
             Application::Quit();

@@ -87,6 +87,7 @@ private:
     std::shared_ptr<SdlMixer> mixer_;
     bool fullscreen_ = false;
     bool screenshotRequested_ = false;
+    bool minimized_ = false;
     std::string lastKeyScreenshot_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to go back to after fullscreen
