@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include "PostgresStore.h"
 #include "SqliteStore.h"
 #include "Store.h"
@@ -7,8 +6,7 @@ namespace zentara::server {
 
 std::unique_ptr<Store> OpenStore(const std::string& databaseUrl) {
     const std::string sqlitePrefix = "sqlite:";
-    if (databaseUrl.starts_with(sqlitePrefix)) { WalLimits l; if (getenv("PASS")) l.passFrames = atoi(getenv("PASS")); if (getenv("RESTART")) l.restartFrames = atoi(getenv("RESTART"));
-        return std::make_unique<SqliteStore>(databaseUrl.substr(sqlitePrefix.size()), l); }
+    if (databaseUrl.starts_with(sqlitePrefix)) return std::make_unique<SqliteStore>(databaseUrl.substr(sqlitePrefix.size()));
     if (databaseUrl.starts_with("postgresql://") || databaseUrl.starts_with("postgres://"))
         return std::make_unique<PostgresStore>(databaseUrl);
     throw StoreError("unknown database address (expected sqlite:PATH or postgresql://...)");
