@@ -134,5 +134,39 @@ TEST_F(GameSceneTest, SkyHudAndRobotsAreOnScreen) {
         << seen[0] << " " << seen[1] << " " << seen[2];
 }
 
+TEST_F(GameSceneTest, SplitScreenEyesEachDrawOneHalfOfTheGame) {
+    Play(30);
+    Camera* right = Camera::main();
+    ASSERT_NE(right, nullptr);
+    // The second eye beside the first, as the split-screen views set them up.
+    GameObject* eye = GameObject::Create("VR Camera", right->transform().parent());
+    eye->transform().SetLocalPosition(right->transform().localPosition() + Vector3{-0.06f, 0, 0});
+    Camera* left = eye->AddComponent<Camera>();
+    left->farClipPlane = right->farClipPlane;
+    for (Camera* c : {left, right}) c->fieldOfView = 100;
+    left->rect = {-0.5f, 0, 1, 1};
+    right->rect = {0.5f, 0, 1, 1};
+    Play(30);
+
+    auto skyAt = [&](const gl::Image& f, int x) {
+        std::uint32_t c = f.Rgb(x, 3);
+        return Blue(c) > Red(c) && Red(c) + Green(c) + Blue(c) > 8;
+    };
+    gl::Image both = app->ReadFrame();
+    EXPECT_TRUE(skyAt(both, 320));
+    EXPECT_TRUE(skyAt(both, 960));
+    left->SetEnabled(false);
+    Play(1);
+    gl::Image rightOnly = app->ReadFrame();
+    EXPECT_EQ(rightOnly.Rgb(320, 3), 0x000000u);  // nobody draws the left half
+    EXPECT_TRUE(skyAt(rightOnly, 960));
+    left->SetEnabled(true);
+    right->SetEnabled(false);
+    Play(1);
+    gl::Image leftOnly = app->ReadFrame();
+    EXPECT_TRUE(skyAt(leftOnly, 320));
+    EXPECT_EQ(leftOnly.Rgb(960, 3), 0x000000u);
+}
+
 }  // namespace
 }  // namespace zentara::test
