@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Load test of zentara-server on 127.0.0.1: the mix of mix.lua at 64 connections for 10 s, three
-# runs against each backend (SQLite, then a throw-away PostgreSQL), medians printed.
+# runs against each backend (SQLite, then a throw-away PostgreSQL), medians printed. After each
+# run a short one of GET /json (no database) shows what the machine itself allows at that moment:
+# on a shared machine, its p99 is the floor under the mix's.
 #   bench/server/run.sh [BUILD_DIR]        (default: build)
 # Settings by environment: RUNS (3), DURATION (10s), CONNECTIONS (64), WRK_THREADS (4),
 # SERVER_THREADS (server default: one per core), BACKENDS ("sqlite postgresql").
@@ -59,15 +61,34 @@ bench_backend() {  # NAME DATABASE
   # A short warm-up registers players, so lookups meet real opponents from the start.
   wrk -t"$wrk_threads" -c"$connections" -d3s -s "$script" "http://127.0.0.1:$port" >/dev/null
   : >"$results"
+  : >"$results.floor"
   for run in $(seq "$runs"); do
     wrk -t"$wrk_threads" -c"$connections" -d"$duration" --latency -s "$script" "http://127.0.0.1:$port" \
       | grep '^RESULT' | tee -a "$results" | sed "s/^RESULT/   run $run:/"
+    wrk -t"$wrk_threads" -c"$connections" -d3s --latency "http://127.0.0.1:$port/json" | floor_result \
+      | tee -a "$results.floor" | sed "s/^FLOOR/          GET \/json:/"
   done
   stop_server
-  printf '%-11s median of %s: %s requests/s, p50 %s ms, p99 %s ms, errors %s\n' "$name" "$runs" \
+  printf '%-11s median of %s: %s requests/s, p50 %s ms, p99 %s ms, errors %s  (GET /json p99 %s ms)\n' "$name" "$runs" \
     "$(field rps <"$results" | median)" "$(field p50_ms <"$results" | median)" \
-    "$(field p99_ms <"$results" | median)" "$(field errors <"$results" | median)" | tee -a "$work/summary"
+    "$(field p99_ms <"$results" | median)" "$(field errors <"$results" | median)" \
+    "$(field p99_ms <"$results.floor" | median)" | tee -a "$work/summary"
 }
+
+# wrk's own report of a plain run -> "FLOOR rps=… p50_ms=… p99_ms=…"
+floor_result() {
+  awk '/Requests\/sec/ { rps = $2 }
+       $1 == "50%" { p50 = $2 } $1 == "99%" { p99 = $2 }
+       function ms(v) { if (v ~ /us$/) return v / 1000; if (v ~ /ms$/) return v + 0; if (v ~ /s$/) return v * 1000; return v }
+       END { printf "FLOOR rps=%.0f p50_ms=%.3f p99_ms=%.3f\n", rps, ms(p50), ms(p99) }'
+}
+
+# What one synced 4 KiB write costs on this disk right now: every acknowledged write waits for one.
+sync_probe() {
+  dd if=/dev/zero of="$work/probe" bs=4k count=200 oflag=dsync 2>&1 | awk '/copied/ { for (i = 1; i <= NF; i++) if ($i == "s,") printf "%.3f", $(i-1) * 1000 / 200 }'
+  rm -f "$work/probe"
+}
+echo "== a synced 4 KiB write takes $(sync_probe) ms on this disk now"
 
 for backend in $backends; do
   case "$backend" in
@@ -81,5 +102,5 @@ for backend in $backends; do
     *) echo "run.sh: unknown backend $backend" >&2; exit 2 ;;
   esac
 done
-echo "== summary ($connections connections, $duration per run, wrk threads $wrk_threads)"
+echo "== summary ($connections connections, $duration per run, wrk threads $wrk_threads; synced 4 KiB write now $(sync_probe) ms)"
 cat "$work/summary"
