@@ -12,6 +12,7 @@
 #include "app/GameRun.h"
 #include "platform/app/desktop/RunDesktop.h"
 #include "platform/app/HeadlessApp.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -35,11 +36,16 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
     run.start = [&] {
         session = std::make_unique<zentara::GameSession>(zentara::SetupFrom(options));
         zentara::PrepareSession(*session, options);
+        // In a window the player closes a full-screen ad; the self-playing demo lets it close itself.
+        platform::AdNetwork::SetPlayerCloses(!options.autoplay);
         session->onEvent = [](const std::string& name) { std::cout << "event: " << name << '\n' << std::flush; };
         session->onResult = [](const zentara::GameResult& r) { std::cout << zentara::ResultLine(r) << '\n' << std::flush; };
     };
     run.beforeFrame = [&](float seconds) { session->BeforeFrame(seconds); };
-    run.afterFrame = [&] { session->AfterFrame(); };
+    run.afterFrame = [&] {
+        session->AfterFrame();
+        if (session->menuReached()) session->PlayAgain();  // no menus yet: straight on to the next game
+    };
     std::string message;
     switch (platform::RunDesktop(run, &message)) {
         case platform::DesktopRunResult::Finished: return 0;

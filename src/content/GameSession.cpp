@@ -66,6 +66,12 @@ std::optional<int> GameSession::SkipTerraceLevel() {
     return SaveManager::instance->state.playerLevel;
 }
 
+void GameSession::PlayAgain() {
+    menuReached_ = false;
+    SkipTerraceLevel();
+    SceneManager::LoadScene(Scenes::kGame);
+}
+
 void GameSession::BeforeFrame(float frameSeconds) {
     if (autoplayOn_) autoplay_.BeforeFrame(frameSeconds);
 }

@@ -68,6 +68,9 @@ public:
     std::optional<int> SkipTerraceLevel();
     /// The main menu was loaded after the first scene.
     bool menuReached() const { return menuReached_; }
+    /// Loads the game scene again for the next game (at the end of this frame), skipping a saved
+    /// terrace level as SkipTerraceLevel does. Until the menus exist the window goes on this way.
+    void PlayAgain();
 
 private:
     void ApplySetup(const GameSetup& setup);
