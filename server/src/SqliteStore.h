@@ -16,7 +16,7 @@ class WalCheckpointer;
 
 /// When checkpoints run, in WAL frames (pages).
 struct WalLimits {
-    int passFrames = 4000;        // a checkpoint pass, concurrent with writes, each time this many are added
+    int passFrames = 16000;       // a checkpoint pass, concurrent with writes, each time this many are added
     int restartFrames = 65536;    // at this length, a last pass with writes held back lets the WAL start over
     int writerCheckpointFrames = 262144;  // a writer that finds it this long checkpoints itself
 };

@@ -25,7 +25,13 @@ public:
     /// Everything written to the file before the call is on disk when it returns true.
     bool Sync();
 
+    /// The same, but the file is written back one small range at a time first, so that syncs of
+    /// other files (the WAL, which requests wait for) never queue behind all of it at once.
+    bool SyncInSteps();
+
 private:
+    bool Open();
+
     std::string path_;
     int fd_ = -1;
 };
@@ -36,7 +42,7 @@ private:
 /// after the concurrent passes, it holds the writer back (the gate) for a last short pass.
 /// SQLite syncs the database file only in a pass that reaches the end of the WAL, which under
 /// steady writes is that last one: the checkpointer syncs it after each concurrent pass itself,
-/// so the pages held back for are few.
+/// gently (FileSync::SyncInSteps), so the pages held back for are few.
 class WalCheckpointer {
 public:
     WalCheckpointer(const std::string& path, int restartFrames);
