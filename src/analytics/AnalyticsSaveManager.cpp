@@ -9,16 +9,11 @@ namespace Quorin::Analytics {
 bool SaveManager::Save() { return platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
 
 void SaveManager::Load() {
-    auto stored = ReadStoredRecord<SaveState>(key, [](const std::string& text, std::string& why) {
+    auto decode = [](const std::string& text, std::string& why) {
         const auto xml = SaveHelper::Decrypt(text, &why);
         return xml ? SaveHelper::Deserialize<SaveState>(*xml, &why) : std::nullopt;
-    });
-    if (stored) {
-        state = std::move(*stored);
-        return;
-    }
-    state = SaveState{};
-    Save();
+    };
+    LoadOrStartFresh(key, state, decode, [this] { Save(); });
 }
 
 void SaveManager::UpdateState() {

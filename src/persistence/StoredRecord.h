@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/storage/PlayerPrefs.h"
 
@@ -23,4 +24,16 @@ std::optional<Record> ReadStoredRecord(std::string_view key, Decode decode) {
     if (std::optional<Record> record = decode(*stored, why)) return record;
     KeepCorruptRecord(key, *stored, why);
     return std::nullopt;
+}
+
+/// Fills `record` from `key` as above; when nothing decodes there, `record` starts again from
+/// its defaults and save() stores them at once.
+template <class Record, class Decode, class Save>
+void LoadOrStartFresh(std::string_view key, Record& record, Decode decode, Save save) {
+    if (std::optional<Record> stored = ReadStoredRecord<Record>(key, decode)) {
+        record = std::move(*stored);
+        return;
+    }
+    record = Record{};
+    save();
 }

@@ -11,14 +11,8 @@ namespace Quorin::XR {
 bool SaveManager::Save() { return platform::PlayerPrefs::SetString(key, SaveHelper::Serialize(state)); }
 
 void SaveManager::Load() {
-    auto stored = ReadStoredRecord<SaveState>(
-        key, [](const std::string& text, std::string& why) { return SaveHelper::Deserialize(text, &why); });
-    if (stored) {
-        state = *stored;
-        return;
-    }
-    state = SaveState{};
-    Save();
+    auto decode = [](const std::string& text, std::string& why) { return SaveHelper::Deserialize(text, &why); };
+    LoadOrStartFresh(key, state, decode, [this] { Save(); });
 }
 
 void SaveManager::UpdateStats() {
