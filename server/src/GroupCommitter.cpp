@@ -1,6 +1,7 @@
 #include "GroupCommitter.h"
 
 #include "ProblemLog.h"
+#include "ThreadName.h"
 
 #include <algorithm>
 #include <string_view>
@@ -69,6 +70,7 @@ void GroupCommitter::Submit(Write write, Done done) {
 }
 
 void GroupCommitter::RunWriter(Lane& lane) {
+    NameThisThread("zs-writer");
     std::vector<Job> group;
     while (TakeGroup(group)) {
         Commit(*lane.session, group);
@@ -87,6 +89,7 @@ void GroupCommitter::RunWriter(Lane& lane) {
 }
 
 void GroupCommitter::RunFlusher(Lane& lane) {
+    NameThisThread("zs-flusher");
     std::vector<Job> flushing;
     while (true) {
         {

@@ -1,5 +1,7 @@
 #include "RequestLog.h"
 
+#include "ThreadName.h"
+
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -68,6 +70,7 @@ void RequestLog::Record(std::string_view method, std::string_view path, unsigned
 }
 
 void RequestLog::RunWriter() {
+    NameThisThread("zs-log");
     std::string batch;
     std::unique_lock lock(mutex_);
     while (true) {

@@ -1,5 +1,7 @@
 #include "SqliteWal.h"
 
+#include "ThreadName.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +85,7 @@ void WalCheckpointer::Nudge() {
 }
 
 void WalCheckpointer::Run() {
+    NameThisThread("zs-checkpoint");
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_ || nudged_; });
