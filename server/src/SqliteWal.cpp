@@ -12,7 +12,7 @@
 namespace zentara::server::sqlite {
 namespace {
 
-// Before the last pass of a checkpoint, passes repeat while each still found this many frames to
+// Before the pass held back for, quick passes repeat while each still found this many frames to
 // copy and clearly fewer than the one before (fewer frames arrive during a shorter pass); not
 // when writes come faster than passes copy them.
 constexpr int kCatchUpFrames = 64;
@@ -96,16 +96,24 @@ void WalCheckpointer::Run() {
     }
 }
 
+bool WalCheckpointer::Pass(int& walFrames, int& copied) {
+    return sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) == SQLITE_OK;
+}
+
 void WalCheckpointer::Checkpoint() {
-    int copiedBefore = 0, copiedLastPass = 0;
+    int walFrames = 0, copied = 0;  // copied: frames of this WAL in the database so far
+    if (!Pass(walFrames, copied)) return;
+    dbFile_.SyncInSteps();  // a failure here only leaves more for the last pass, which syncs itself
+    if (walFrames < restartFrames_) return;
+
+    // Time to start the WAL over. Quick passes first, each copying what arrived during the one
+    // before, so that the pass held back for is short.
+    int copiedBefore = copied, copiedLastPass = walFrames;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
-        int walFrames = 0, copied = 0;  // copied: frames of this WAL in the database so far
-        if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) != SQLITE_OK)
-            return;
-        dbFile_.SyncInSteps();  // a failure here only leaves more for the last pass, which syncs itself
-        if (walFrames < restartFrames_) return;
+        if (!Pass(walFrames, copied)) return;
+        dbFile_.Sync();
         int copiedNow = copied >= copiedBefore ? copied - copiedBefore : copied;  // the WAL may have started over
-        if (pass > 0 && (copiedNow < kCatchUpFrames || copiedNow > copiedLastPass * 3 / 4)) break;
+        if (copiedNow < kCatchUpFrames || copiedNow > copiedLastPass * 3 / 4) break;
         copiedBefore = copied;
         copiedLastPass = copiedNow;
     }

@@ -59,6 +59,7 @@ public:
 private:
     void Run();
     void Checkpoint();
+    bool Pass(int& walFrames, int& copied);
 
     DbHandle db_;
     FileSync dbFile_;
