@@ -18,9 +18,11 @@ namespace {
 constexpr int kCatchUpFrames = 64;
 constexpr int kMaxPasses = 4;
 
-// Writing a checkpoint's scattered pages back in ranges this small keeps the disk's queue short
-// for the WAL syncs in between (measured: a tenth of the slow writes of one whole-file sync).
+// Writing a checkpoint's scattered pages back in ranges this small, a few ranges at a time, keeps
+// the disk's queue short for the WAL syncs in between (measured: a tenth of the slow writes of
+// one whole-file sync).
 constexpr off_t kWritebackStep = 64 * 1024;
+constexpr off_t kStepsInFlight = 4;
 
 bool SameFile(int fd, const struct stat& onDisk) {
     struct stat open {};
@@ -56,9 +58,15 @@ bool FileSync::Sync() { return Open() && fdatasync(fd_) == 0; }
 bool FileSync::SyncInSteps() {
     struct stat file {};
     if (!Open() || fstat(fd_, &file) != 0) return false;
-    for (off_t offset = 0; offset < file.st_size; offset += kWritebackStep)
-        sync_file_range(fd_, offset, kWritebackStep,
-                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    // Start writing one range, then wait for the one a few ranges back: the disk always has a
+    // few ranges to do, never the whole file.
+    const off_t window = kWritebackStep * kStepsInFlight;
+    for (off_t offset = 0; offset < file.st_size + window; offset += kWritebackStep) {
+        if (offset < file.st_size) sync_file_range(fd_, offset, kWritebackStep, SYNC_FILE_RANGE_WRITE);
+        if (offset >= window)
+            sync_file_range(fd_, offset - window, kWritebackStep,
+                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
     return fdatasync(fd_) == 0;
 }
 
@@ -106,12 +114,12 @@ void WalCheckpointer::Checkpoint() {
     dbFile_.SyncInSteps();  // a failure here only leaves more for the last pass, which syncs itself
     if (walFrames < restartFrames_) return;
 
-    // Time to start the WAL over. Quick passes first, each copying what arrived during the one
+    // Time to start the WAL over. Quicker passes first, each copying what arrived during the one
     // before, so that the pass held back for is short.
     int copiedBefore = copied, copiedLastPass = walFrames;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         if (!Pass(walFrames, copied)) return;
-        dbFile_.Sync();
+        dbFile_.Sync();  // at once: few pages, and time counts here
         int copiedNow = copied >= copiedBefore ? copied - copiedBefore : copied;  // the WAL may have started over
         if (copiedNow < kCatchUpFrames || copiedNow > copiedLastPass * 3 / 4) break;
         copiedBefore = copied;
