@@ -1,10 +1,11 @@
 #include "PostgresStore.h"
 
+#include "Random.h"
+
 #include <libpq-fe.h>
 
 #include <charconv>
 #include <deque>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -196,11 +197,6 @@ std::string TextValue(PGresult* result, int column) {
     return std::string(PQgetvalue(result, 0, column), static_cast<size_t>(PQgetlength(result, 0, column)));
 }
 
-int64_t RandomPick() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    return static_cast<int64_t>(generator());
-}
-
 class PostgresSession : public StoreSession {
 public:
     explicit PostgresSession(const std::string& url) : conn_(Connect(url)) { Prepare(); }
@@ -264,7 +260,7 @@ private:
     }
     bool Send(const PlayerUpdate& p) {
         Params params;
-        params.Text(p.playerId).Text(p.userName).Int(p.profileId).Int(RandomPick()).Int(p.seenMs);
+        params.Text(p.playerId).Text(p.userName).Int(p.profileId).Int(RandomInt64()).Int(p.seenMs);
         return SendPrepared(kUpsertPlayer, params);
     }
     bool Send(const AnalyticsEvent& e) {

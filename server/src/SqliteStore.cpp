@@ -1,9 +1,9 @@
 #include "SqliteStore.h"
 
+#include "Random.h"
 #include "SqliteDb.h"
 #include "SqliteWal.h"
 
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -103,11 +103,6 @@ int OnWalCommit(void* walPages, sqlite3*, const char*, int pages) {
     return SQLITE_OK;
 }
 
-int64_t RandomPick() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    return static_cast<int64_t>(generator());
-}
-
 class SqliteSession : public StoreSession {
 public:
     SqliteSession(const std::string& path, const WalLimits& limits, std::shared_ptr<WalCheckpointer> checkpointer)
@@ -176,7 +171,7 @@ private:
 
     bool Apply(const PlayerUpdate& p) {
         return upsertPlayer_.Bind(1, p.playerId).Bind(2, p.userName).Bind(3, int64_t{p.profileId})
-            .Bind(4, RandomPick()).Bind(5, p.seenMs).Run();
+            .Bind(4, RandomInt64()).Bind(5, p.seenMs).Run();
     }
 
     bool Apply(const AnalyticsEvent& e) {
