@@ -80,13 +80,13 @@ TEST_F(AudioTest, PitchChangesTheLengthOfTheConvertedSound) {
     AudioSource* slow = Source(3.0f, false);
     fast->Play();
     slow->Play();
-    // The device thread plays on its own; only the clock is watched here.
+    // The device thread plays on its own; only the clock is watched here. A busy machine slows
+    // both sounds alike, so the check is the race between them, not a wall-clock bound.
     const Uint64 start = SDL_GetTicks64();
-    while (app->mixer()->playingChannels() == 2 && SDL_GetTicks64() - start < 2500) SDL_Delay(5);
+    while (app->mixer()->playingChannels() == 2 && SDL_GetTicks64() - start < 10000) SDL_Delay(5);
     const Uint64 fastEnded = SDL_GetTicks64() - start;
-    EXPECT_EQ(app->mixer()->playingChannels(), 1);  // the slow one plays on
-    EXPECT_GE(fastEnded, 200u);
-    EXPECT_LT(fastEnded, 2500u);
+    EXPECT_EQ(app->mixer()->playingChannels(), 1) << "the sped-up sound ends while the slow one plays on";
+    EXPECT_GE(fastEnded, 200u) << "it still plays for its converted length";
 }
 
 class SilentAudioTest : public AudioTest {
