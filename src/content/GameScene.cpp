@@ -1,5 +1,6 @@
-// Scene 2: the arena game. The player stands at the origin on a small platform and looks along
-// +z into the arena, where portals open 110-140 units away; the terrace lies behind (-z).
+// Scenes 2 and 3: the game. The player stands at the origin on a small platform and looks along
+// +z into the arena, where portals open 110-140 units away, or is turned around to the terrace
+// that lies behind (-z).
 #include <cstdio>
 
 #include "content/Clips.h"
@@ -9,7 +10,7 @@
 #include "content/RobotKinds.h"
 #include "content/Scenes.h"
 #include "content/Templates.h"
-#include "content/TerracePlaceholder.h"
+#include "content/TerraceWorld.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/CareerRoboSpawn.h"
 #include "gameplay/GameController.h"
@@ -18,7 +19,7 @@
 #include "gameplay/PlayerHealth.h"
 #include "gameplay/Shooter.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/SphereCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -65,15 +66,6 @@ void BuildWorld() {
     }
 }
 
-// The terrace lies behind the player; its spawner arrives with the terrace enemies.
-Component* BuildTerrace() {
-    MeshRenderer* deck = Prop("Terrace", nullptr, {{P::Cube, {}, {}, {200, 4, 120}}},
-                              Looks::Lit(Color::Hex(0x37474F), Color::black(), 0.1f), {0, -20, -120});
-    auto* spawner = deck->gameObject().AddComponent<TerracePlaceholder>();
-    spawner->SetEnabled(false);  // the controller switches it on for terrace levels
-    return spawner;
-}
-
 struct PlayerRig {
     Transform* parent;
     Transform* player;
@@ -114,7 +106,11 @@ PlayerRig BuildPlayer(Image& healthBar, FixedTouchField& touchField) {
     GameObject* parent = GameObject::Create("PlayerParent");
     GameObject* player = GameObject::Create("Player", &parent->transform());
     player->tag = "Player";
-    player->AddComponent<SphereCollider>()->radius = 2;
+    // Reaches down to where missiles and shells aim (5 below the player), so that they strike.
+    auto* body = player->AddComponent<CapsuleCollider>();
+    body->center = {0, -3, 0};
+    body->radius = 3;
+    body->height = 12;
     player->AddComponent<PlayerHealth>()->healthBar = &healthBar;
 
     GameObject* camera = GameObject::Create("Camera", &player->transform());
@@ -122,7 +118,7 @@ PlayerRig BuildPlayer(Image& healthBar, FixedTouchField& touchField) {
     camera->transform().SetLocalPosition({0, 1.6f, 0});
     auto* cam = camera->AddComponent<Camera>();
     cam->fieldOfView = 60;
-    cam->farClipPlane = 1500;
+    cam->farClipPlane = 3000;  // the terrace's far portal stands about 2000 away
     camera->AddComponent<AudioListener>();
     auto* drag = camera->AddComponent<CamDrag>();
     drag->touchField = &touchField;
@@ -159,9 +155,10 @@ void BuildPool() {
     pool->pooledObjectTemplates = {
         {Templates::ShooterBulletArena(), 12, true},
         {Templates::HitParticles(), 8, true},
-        {Templates::SmallExplosionEffect(), 6, true},
+        {Templates::SmallExplosionEffect(), 12, true},
         {Templates::Portal(), 3, true},
     };
+    for (PoolTemplate& entry : TerracePoolTemplates()) pool->pooledObjectTemplates.push_back(std::move(entry));
     const auto& kinds = RobotKinds();
     for (std::size_t k = 0; k < kinds.size(); ++k)
         pool->pooledObjectTemplates.push_back({Templates::Robot(kinds[k], static_cast<int>(k)), k == 0 ? 8 : 2, true});
@@ -183,7 +180,8 @@ void BuildMusic() {
     manager->sfxClips = {Clips::Click()};
 }
 
-void BuildController(const PlayerRig& rig, CareerRoboSpawn& spawner, Component& terrace, GameHud& hud, GameOver& gameOver) {
+void BuildController(const PlayerRig& rig, CareerRoboSpawn& spawner, TerraceSpawner& terrace, GameHud& hud,
+                     GameOver& gameOver) {
     auto* controller = gameOver.gameObject().AddComponent<GameController>();
     controller->gyroControl = rig.gyroControl;
     controller->camDrag = rig.camDrag;
@@ -203,12 +201,12 @@ void BuildController(const PlayerRig& rig, CareerRoboSpawn& spawner, Component& 
 void BuildGame() {
     BuildPersistentManagers();
     BuildWorld();
-    Component* terrace = BuildTerrace();
     // GameOver first: the controller's object carries both, and the HUD fills the panels in.
     auto* gameOver = GameObject::Create("GameController")->AddComponent<GameOver>();
     GameHud hud = BuildGameHud(*gameOver);
     PlayerRig rig = BuildPlayer(*hud.healthBar, *hud.touchField);
     CareerRoboSpawn* spawner = BuildCareerSpawner(*hud.objectivesText);
+    TerraceSpawner* terrace = BuildTerrace(*hud.objectivesText, *rig.player);
     BuildPool();
     BuildMusic();
     BuildController(rig, *spawner, *terrace, hud, *gameOver);

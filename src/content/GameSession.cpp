@@ -52,23 +52,8 @@ void GameSession::ApplySetup(const GameSetup& setup) {
     }
 }
 
-bool GameSession::terraceGame() const {
-    if (firstScene_ != Scenes::kGame || !SaveManager::instance || !Quorin::XR::SaveManager::Instance) return false;
-    const SaveState& state = SaveManager::instance->state;
-    return state.gameModeSelected == 0 && state.playerLevel % 2 != 0 && !Quorin::XR::SaveManager::Instance->state.arModeOn;
-}
-
-std::optional<int> GameSession::SkipTerraceLevel() {
-    if (!terraceGame()) return std::nullopt;
-    SaveState& state = SaveManager::instance->state;
-    state.playerLevel += 1;
-    SaveManager::instance->UpdateState();
-    return SaveManager::instance->state.playerLevel;
-}
-
 void GameSession::PlayAgain() {
     menuReached_ = false;
-    SkipTerraceLevel();
     SceneManager::LoadScene(Scenes::kGame);
 }
 

@@ -7,6 +7,7 @@ namespace zentara::Scenes {
 void RegisterAll() {
     platform::SceneManager::Register(kMainMenu, kMainMenuName, BuildMainMenu);
     platform::SceneManager::Register(kGame, kGameName, BuildGame);
+    platform::SceneManager::Register(kTerraceGame, kTerraceGameName, BuildGame);
 }
 
 }  // namespace zentara::Scenes

@@ -6,6 +6,7 @@
 #include "analytics/CustomAnalytics.h"
 #include "gameplay/CareerRoboSpawn.h"
 #include "gameplay/GameOver.h"
+#include "gameplay/TerraceSpawner.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/input/Input.h"
