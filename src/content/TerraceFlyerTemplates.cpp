@@ -114,10 +114,10 @@ ObjectTemplate SaucerTemplate() {
 
 ObjectTemplate DroneTemplate() {
     return {"TerraceDrone", [](GameObject& root) {
-                MakeTerraceFlyer(root, kDrone, Terrace::kDroneStats, 6);
+                MakeTerraceFlyer(root, kDrone, Terrace::kDroneStats, 9);
                 BuildDroneModel(root);
                 AddArcAttack(root, {0, 0, 2.6f}, Color::Hex(0xEEFF41), Terrace::kDroneStats.damage);
-                TuneFlight(*root.AddComponent<WaypointFollow>(), 45, 65, 30);
+                TuneFlight(*root.AddComponent<WaypointFollow>(), 40, 55, 30);
             }};
 }
 

@@ -24,15 +24,15 @@ struct Foe {
 };
 
 inline constexpr Foe kMineStats{20, 2, 60};
-inline constexpr Foe kMechStats{90, 5, 25};
-inline constexpr Foe kTurretStats{50, 4, 14};
-inline constexpr Foe kSaucerStats{30, 3, 12};
-inline constexpr Foe kDroneStats{10, 1, 6};
-inline constexpr Foe kSnakeStats{150, 5, 40};
+inline constexpr Foe kMechStats{70, 5, 10};
+inline constexpr Foe kTurretStats{45, 4, 12};
+inline constexpr Foe kSaucerStats{30, 3, 10};
+inline constexpr Foe kDroneStats{10, 1, 4};
+inline constexpr Foe kSnakeStats{120, 5, 25};
 
 inline constexpr float kMineSpeed = 6;         ///< units per second
-inline constexpr float kMechFirerate = 3.0f;   ///< seconds between missiles
-inline constexpr float kTurretFirerate = 2.5f; ///< seconds between shells
+inline constexpr float kMechFirerate = 4.0f;   ///< seconds between missiles
+inline constexpr float kTurretFirerate = 3.0f; ///< seconds between shells
 inline constexpr float kMissileSpeed = 45;
 inline constexpr float kShellSpeed = 60;
 inline constexpr float kShotLifetime = 8;      ///< seconds before a missile or shell that missed is recalled

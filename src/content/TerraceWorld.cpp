@@ -24,8 +24,8 @@ using P = PrimitiveType;
 constexpr float kGround = -24;
 
 // Ground columns of the landing pads, in front of the player (-z), within the bullets' reach.
-const Vector3 kMechSpots[] = {{-75, kGround, -130}, {-32, kGround, -152}, {8, kGround, -140},
-                              {48, kGround, -158},  {88, kGround, -128},  {-4, kGround, -185}};
+const Vector3 kMechSpots[] = {{-75, kGround, -118}, {-32, kGround, -138}, {8, kGround, -125},
+                              {48, kGround, -142},  {88, kGround, -115},  {-4, kGround, -165}};
 const Vector3 kTurretSpots[] = {{-112, kGround, -58}, {112, kGround, -62}, {-95, kGround, -102},
                                 {100, kGround, -98},  {-48, kGround, -112}, {55, kGround, -110}};
 
@@ -34,7 +34,7 @@ const Vector3 kTurretSpots[] = {{-112, kGround, -58}, {112, kGround, -62}, {-95,
 // waypoint 1 (where they stop and arc) and loop out again. Diving at the player, they come
 // straight at the gun. Each pair of routes is a mirror image.
 const std::vector<Vector3> kDroneRoute{{45, 32, -90}, {150, 140, -420}, {-60, 180, -470}};
-const std::vector<Vector3> kSnakeRoute{{320, 260, -900}, {20, 40, -115}, {-120, 160, -480}, {140, 220, -520}};
+const std::vector<Vector3> kSnakeRoute{{110, 150, -380}, {20, 40, -115}, {-120, 160, -480}, {140, 220, -520}};
 
 std::vector<Vector3> Mirrored(const std::vector<Vector3>& route) {
     std::vector<Vector3> mirrored;
@@ -122,7 +122,7 @@ void BuildFarPortal(TerraceSpawner& spawner) {
     GameObject* portal = GameObject::Create("FarPortal");
     portal->transform().SetPosition(kFarPortal);
     portal->transform().SetRotation(Quaternion::LookRotation(-kFarPortal));
-    portal->transform().SetLocalScale({20, 20, 20});
+    portal->transform().SetLocalScale({8, 8, 8});
     Templates::AddPortalGate(*portal);
     auto* spin = portal->transform().Find("Gate")->gameObject().AddComponent<Rotator>();
     spin->RotationXYZ = {0, 0, 1};
@@ -160,6 +160,10 @@ TerraceSpawner* BuildTerrace(Text& objectives, Transform& player) {
     spawner->turretMinSpawnTime = 4, spawner->turretMaxSpawnTime = 8;
     spawner->ufoMinSpawnTime = 6, spawner->ufoMaxSpawnTime = 10;
     spawner->portalOpenTime = 4;
+    // The box drones and snakes start in, around the far portal.
+    spawner->minX = kFarPortal.x - 60, spawner->maxX = kFarPortal.x + 60;
+    spawner->minY = kFarPortal.y - 40, spawner->maxY = kFarPortal.y + 40;
+    spawner->minZ = kFarPortal.z + 10, spawner->maxZ = kFarPortal.z - 10;
     spawner->mechStartPoints = Spots(root->transform(), "MechPad", kMechSpots, Color::Hex(0xFF6D00) * 0.6f);
     spawner->turretStartPoints =
         Spots(root->transform(), "TurretPad", kTurretSpots, Color::Hex(0x18FFFF) * 0.6f);

@@ -23,6 +23,6 @@ TerraceSpawner* BuildTerrace(platform::Text& objectives, platform::Transform& pl
 std::vector<PoolTemplate> TerracePoolTemplates();
 
 /// Where the far portal opens: the middle of the box that drones and snakes start in.
-inline constexpr platform::Vector3 kFarPortal{600, 625, -1810};
+inline constexpr platform::Vector3 kFarPortal{220, 260, -640};
 
 }  // namespace zentara::Scenes
