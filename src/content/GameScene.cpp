@@ -118,7 +118,7 @@ PlayerRig BuildPlayer(Image& healthBar, FixedTouchField& touchField) {
     camera->transform().SetLocalPosition({0, 1.6f, 0});
     auto* cam = camera->AddComponent<Camera>();
     cam->fieldOfView = 60;
-    cam->farClipPlane = 3000;  // the terrace's far portal stands about 2000 away
+    cam->farClipPlane = 1500;
     camera->AddComponent<AudioListener>();
     auto* drag = camera->AddComponent<CamDrag>();
     drag->touchField = &touchField;
