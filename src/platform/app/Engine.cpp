@@ -11,6 +11,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "platform/routine/Scheduler.h"
+#include "platform/scene/ScreenTakeover.h"
 #include "platform/scene/World.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/time/Clock.h"
@@ -34,6 +35,7 @@ void Init() {
 
 void ResetForTests() {
     SceneLoop::Reset();
+    ScreenTakeover::Reset();
     InputFeed::Reset();
     EventSystem::ResetForTests();
     Audio::ResetForTests();
