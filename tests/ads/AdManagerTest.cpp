@@ -16,7 +16,7 @@
 #include "platform/services/AdNetwork.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform_services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 #include "ui/DisplayMessage.h"
 
