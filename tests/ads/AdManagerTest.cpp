@@ -36,7 +36,7 @@ protected:
     }
     ~AdManagerTest() override {
         CustomAnalytics::eventLogged = nullptr;
-        Engine::ResetForTests();
+        Engine::Shutdown();
         PlayerPrefs::Close();
         Settings::Reset();
     }

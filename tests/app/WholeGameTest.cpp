@@ -43,10 +43,10 @@ ProcessRun RunZentara(const std::string& args) {
 
 // The progress record as a fresh start of the game would read it from the data directory.
 SaveState StoredProgress(const std::string& dir) {
-    Engine::ResetForTests();
+    Engine::Shutdown();
     PlayerPrefs::Open(dir);
     SaveState state = GameObject::Create("Reader")->AddComponent<SaveManager>()->state;
-    Engine::ResetForTests();
+    Engine::Shutdown();
     PlayerPrefs::Close();
     return state;
 }
@@ -54,11 +54,11 @@ SaveState StoredProgress(const std::string& dir) {
 class WholeGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         PlayerPrefs::Open(dir.path());
     }
     void TearDown() override {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         PlayerPrefs::Close();
     }
     /// Plays frames until the main menu is reached (or the limit); returns the frames run.

@@ -41,7 +41,7 @@ protected:
         Scenes::RegisterAll();
     }
     ~GameSceneTest() override {
-        Engine::ResetForTests();  // the managers go before their store closes
+        Engine::Shutdown();  // the managers go before their store closes
         PlayerPrefs::Close();
     }
     template <class T>

@@ -203,7 +203,7 @@ protected:
     }
     ~GameTest() override {
         CustomAnalytics::eventLogged = nullptr;
-        platform::Engine::ResetForTests();
+        platform::Engine::Shutdown();
         platform::SceneManager::ClearRegistry();
         platform::PlayerPrefs::Close();
         platform::Settings::Reset();

@@ -39,7 +39,7 @@ protected:
         Make("SaveManager")->AddComponent<SaveManager>();
     }
     ~BackButtonTest() override {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         SceneManager::ClearRegistry();
         PlayerPrefs::Close();
         Settings::Reset();

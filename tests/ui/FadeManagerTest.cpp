@@ -56,7 +56,7 @@ TEST_F(FadeManagerTest, ASceneOpensFromTheCoveringColourToExactlyTheClearOneInAR
 TEST_F(FadeManagerTest, FadeOutDarkensForARealSecondThenLoadsTheScene) {
     for (float scale : {1.0f, 0.0f}) {
         SCOPED_TRACE(scale);
-        Engine::ResetForTests();
+        Engine::Shutdown();
         Open();
         RunSeconds(1.5);
         Time::timeScale = scale;

@@ -1,13 +1,13 @@
 #include "platform/services/AdNetwork.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
 #include <string_view>
 
+#include "platform/log/Log.h"
 #include "platform/services/AdPanel.h"
 #include "platform/services/MobileAds.h"
 #include "platform/services/VideoAdsSdk.h"
@@ -56,8 +56,8 @@ double FillChance(const char* key) {
     const double percent = std::strtod(text.c_str(), &end);
     if (end != text.c_str() && std::string_view(end) == "%" && percent >= 0.0 && percent <= 100.0)
         return percent / 100.0;
-    std::fprintf(stderr, "ads: %s should be \"always\", \"never\" or a chance such as \"30%%\"; using \"always\"\n",
-                 key);
+    Log::Warning(std::string("the setting ") + key +
+                 " should be \"always\", \"never\" or a chance such as \"30%\"; using \"always\"");
     return 1.0;
 }
 

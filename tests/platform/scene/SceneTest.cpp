@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "support/EngineFixture.h"
@@ -66,11 +67,11 @@ TEST_F(Scenes, LoadingKeepsPersistentObjectsAndReplacesTheRest) {
 
 TEST_F(Scenes, AnUnknownSceneChangesNothing) {
     SceneManager::LoadSceneImmediately(1);
-    testing::internal::CaptureStderr();
+    platform::LogCapture log;
     SceneManager::LoadScene(7);
     SceneManager::LoadScene("Nowhere");
     Frames(1);
-    std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = log.text();
     EXPECT_THAT(err, testing::HasSubstr("no scene with build index 7"));
     EXPECT_THAT(err, testing::HasSubstr("no scene named \"Nowhere\""));
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/app/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/scene/Find.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AdPanel.h"
@@ -59,7 +60,7 @@ TEST_F(AdSdkTest, AShownVideoReportsTheConfiguredResultWhenItClosesAndThenRefill
                  {"skipped", VideoAdsSdk::ShowResult::Skipped},
                  {"failed", VideoAdsSdk::ShowResult::Failed}};
     for (const Case& c : cases) {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         Settings::Set("ads.sdk.videoResult", std::string("\"") + c.setting + "\"");
         VideoAdsSdk::Initialize("g", true);
         RunSeconds(1.1);
@@ -109,9 +110,9 @@ TEST_F(AdSdkTest, AChanceFillFillsSomeLoadsAndAnUnreadableOneWarnsAndFillsAll) {
     Settings::Set("ads.sdk.mobileFill", "sometimes");
     auto ad = MobileAds::InterstitialAd::Create("unit");
     ad->LoadAd(MobileAds::AdRequest::Default());
-    testing::internal::CaptureStderr();
+    platform::LogCapture log;
     RunSeconds(1.1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("ads.sdk.mobileFill"), std::string::npos);
+    EXPECT_NE(log.text().find("ads.sdk.mobileFill"), std::string::npos);
     EXPECT_TRUE(ad->IsLoaded());
 }
 
@@ -122,7 +123,7 @@ TEST_F(AdSdkTest, AMobileAdLoadsOnceAndRaisesLoadedOrFailed) {
         bool loaded;
     } cases[] = {{"always", true, true}, {"never", true, false}, {"always", false, false}};
     for (const Case& c : cases) {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         Settings::Set("ads.sdk.mobileFill", c.fill);
         if (c.initialized) MobileAds::Initialize("app");
         auto ad = MobileAds::RewardedAd::Create("reward-unit");

@@ -19,7 +19,7 @@ class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(Options()); }
     void TearDown() override {
-        platform::Engine::ResetForTests();
+        platform::Engine::Shutdown();
         app.reset();
     }
 
@@ -36,7 +36,7 @@ protected:
 
     void Open(const platform::DesktopOptions& options) {
         app.reset();
-        platform::Engine::ResetForTests();
+        platform::Engine::Shutdown();
         std::string why;
         app = platform::DesktopApp::Open(options, &why);
         if (!app) GTEST_SKIP() << "no window can be opened here (" << why << "); run under Xvfb";
