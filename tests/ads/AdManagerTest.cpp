@@ -17,7 +17,7 @@
 #include "platform/services/AdPanel.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform_services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 #include "ui/DisplayMessage.h"
 
@@ -37,7 +37,7 @@ protected:
     }
     ~AdManagerTest() override {
         CustomAnalytics::eventLogged = nullptr;
-        Engine::ResetForTests();
+        Engine::Shutdown();
         PlayerPrefs::Close();
         Settings::Reset();
     }

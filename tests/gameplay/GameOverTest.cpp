@@ -122,7 +122,7 @@ TEST_F(GameOverTest, TheMainMenuComesFourRealSecondsLaterPlusTheFadeWithAnInters
     } cases[] = {{false, 1}, {true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vr ? "vr" : "normal");
-        Engine::ResetForTests();
+        Engine::Shutdown();
         events.clear();
         GameScene& s = Play(2, 0, c.vr);
         Time::timeScale = 0;  // the way home runs on real time

@@ -1,7 +1,6 @@
 #include "platform/services/AdNetwork.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/log/Log.h"
 #include "platform/scene/ScreenTakeover.h"
 #include "platform/services/AdPanel.h"
 #include "platform/services/MobileAds.h"
@@ -59,8 +59,8 @@ double FillChance(const char* key) {
     const double percent = std::strtod(text.c_str(), &end);
     if (end != text.c_str() && std::string_view(end) == "%" && percent >= 0.0 && percent <= 100.0)
         return percent / 100.0;
-    std::fprintf(stderr, "ads: %s should be \"always\", \"never\" or a chance such as \"30%%\"; using \"always\"\n",
-                 key);
+    Log::Warning(std::string("the setting ") + key +
+                 " should be \"always\", \"never\" or a chance such as \"30%\"; using \"always\"");
     return 1.0;
 }
 
