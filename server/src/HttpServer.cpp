@@ -217,6 +217,7 @@ bool HttpServer::FinishBody(Exchange& exchange) {
     exchange.suspended = true;
     exchange.awaitsWrite = true;
     ++awaitingWrites_;
+    metrics_.RequestsAwaitingWrites(1);
     if (exchange.watch) RequestDeadlines::Received(exchange.watch);  // it is ours to answer now
     // Suspended before the write is handed over, so the writer can never resume it too early.
     MHD_suspend_connection(exchange.connection);
@@ -258,7 +259,10 @@ void HttpServer::OnCompleted(void** context) {
     auto* exchange = static_cast<Exchange*>(*context);
     if (!exchange) return;
     *context = nullptr;
-    if (exchange->awaitsWrite) --awaitingWrites_;
+    if (exchange->awaitsWrite) {
+        --awaitingWrites_;
+        metrics_.RequestsAwaitingWrites(-1);
+    }
     double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - exchange->started).count();
     std::string_view path = exchange->route == Route::NotFound ? std::string_view(exchange->unknownPath)

@@ -88,6 +88,8 @@ std::string Metrics::PrometheusText() const {
     Line(out, "zentara_request_body_bytes_total", "", std::to_string(BodyBytes()));
     Header(out, "zentara_write_queue_depth", "gauge", "Writes waiting for the group committer to take them.");
     Line(out, "zentara_write_queue_depth", "", std::to_string(QueuedWrites()));
+    Header(out, "zentara_requests_awaiting_write", "gauge", "Requests whose reply waits for their write to be stored.");
+    Line(out, "zentara_requests_awaiting_write", "", std::to_string(RequestsAwaitingWrites()));
     Header(out, "zentara_group_commit_writes", "histogram", "Writes per committed group.");
     groupSizes_.Write(out, "zentara_group_commit_writes", "");
     Header(out, "zentara_database_errors_total", "counter",

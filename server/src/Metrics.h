@@ -46,6 +46,7 @@ public:
     void ConnectionOpened() { openConnections_.fetch_add(1, std::memory_order_relaxed); }
     void ConnectionClosed() { openConnections_.fetch_sub(1, std::memory_order_relaxed); }
     void WritesQueued(int64_t change) { queuedWrites_.fetch_add(change, std::memory_order_relaxed); }
+    void RequestsAwaitingWrites(int64_t change) { awaitingWrites_.fetch_add(change, std::memory_order_relaxed); }
     void GroupCommitted(size_t writes) { groupSizes_.Observe(static_cast<double>(writes)); }
     void CountDatabaseFailure(DatabaseFailure kind) {
         databaseFailures_[static_cast<size_t>(kind)].fetch_add(1, std::memory_order_relaxed);
@@ -59,6 +60,8 @@ public:
     uint64_t BodyBytes() const { return bodyBytes_.load(std::memory_order_relaxed); }
     int64_t OpenConnections() const { return openConnections_.load(std::memory_order_relaxed); }
     int64_t QueuedWrites() const { return queuedWrites_.load(std::memory_order_relaxed); }
+    /// Requests whose reply waits for their write to be committed.
+    int64_t RequestsAwaitingWrites() const { return awaitingWrites_.load(std::memory_order_relaxed); }
     uint64_t DatabaseFailures(DatabaseFailure kind) const {
         return databaseFailures_[static_cast<size_t>(kind)].load(std::memory_order_relaxed);
     }
@@ -78,6 +81,7 @@ private:
     std::atomic<uint64_t> bodyBytes_{0};
     std::atomic<int64_t> openConnections_{0};
     std::atomic<int64_t> queuedWrites_{0};
+    std::atomic<int64_t> awaitingWrites_{0};
     std::array<std::atomic<uint64_t>, 3> databaseFailures_{};
     std::function<std::string()> extra_;
 };
