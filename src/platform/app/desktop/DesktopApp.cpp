@@ -16,6 +16,7 @@
 #include "platform/app/desktop/SdlMixer.h"
 #include "platform/audio/Mixer.h"
 #include "platform/device/Application.h"
+#include "platform/log/Log.h"
 #include "platform/scene/Find.h"
 #include "platform/settings/Settings.h"
 #include "platform/scene/World.h"
@@ -111,7 +112,7 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& options, std:
         std::string why;
         app->mixer_ = SdlMixer::Open(&why);
         if (app->mixer_) Audio::SetMixer(app->mixer_);
-        else std::fprintf(stderr, "zentara: %s; the game runs silent\n", why.c_str());
+        else Log::Info(why + "; the game runs silent");
     }
     Application::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
     app->UpdateSizes();
@@ -252,7 +253,7 @@ void DesktopApp::KeyScreenshot() {
     for (int n = 2; std::filesystem::exists(path); ++n)
         path = (std::filesystem::path(dir) / (TimestampedName() + "-" + std::to_string(n) + ".png")).string();
     if (auto error = WriteScreenshot(path)) {
-        std::fprintf(stderr, "zentara: screenshot: %s\n", error->c_str());
+        Log::Warning("screenshot: " + *error);
         return;
     }
     lastKeyScreenshot_ = path;
