@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -148,8 +148,9 @@ bool JoystickInput::LoadJoystickPrefs() {
     for (int i = 0; i < kCount && 2 * kCount + i < n; ++i)
         if (!Parse(parts[2 * kCount + i], joystickAxisDir[i])) bad.push_back(2 * kCount + i);
     if (!bad.empty())
-        std::fprintf(stderr, "zentara: joystick mapping \"%s\": %zu part(s) are not numbers (first at position %d); kept those entries\n",
-                     key.c_str(), bad.size(), bad.front());
+        Log::Warning("joystick mapping \"" + key + "\": " + std::to_string(bad.size()) +
+                     " part(s) are not numbers (the first at position " + std::to_string(bad.front()) +
+                     "); those entries keep their values");
     return true;
 }
 
@@ -225,7 +226,7 @@ bool JoystickInput::InitializeJoystickSetup() {
     if (joystickSetupGO) return false;
     const ObjectTemplate* templ = Resources::Load(kSetupResource);
     if (!templ) {
-        std::fprintf(stderr, "zentara: the joystick setup (%s) is not in this build\n", kSetupResource);
+        Log::Warning(std::string("the joystick setup (") + kSetupResource + ") is not in this build");
         return false;
     }
     GameObject* wizard = Instantiate(*templ);

@@ -35,7 +35,7 @@ TEST_F(GameControllerTest, TheSavedModeLevelAndViewChooseSideSpawnerObjectsAndEv
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine::ResetForTests();
+        Engine::Shutdown();
         events.clear();
         Prepare(c.level, c.mode, false, c.ar);
         GameScene& s = LoadGame(c.scene);
@@ -78,7 +78,7 @@ TEST_F(GameControllerTest, TheCameraControlFollowsTheSavedChoiceExceptInSceneThr
         bool gyroMode, gyroOn, dragOn;
     } cases[] = {{2, true, true, false}, {2, false, false, true}, {3, true, false, true}};
     for (const Case& c : cases) {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         Prepare(2, 0);
         Progress().gyroMode = c.gyroMode;
         SaveManager::instance->UpdateState();
@@ -149,7 +149,7 @@ TEST_F(GameControllerTest, TheTutorialIsSkippedInTheHeadMountedAndPassthroughVie
         bool vr, ar;
     } cases[] = {{true, false}, {false, true}, {true, true}};
     for (const Case& c : cases) {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         Prepare(2, 0, c.vr, c.ar, true);
         GameScene& s = LoadGame();
         Frames(1);
@@ -157,7 +157,7 @@ TEST_F(GameControllerTest, TheTutorialIsSkippedInTheHeadMountedAndPassthroughVie
         RunSeconds(9);
         EXPECT_TRUE(Progress().showTutorial);
     }
-    Engine::ResetForTests();
+    Engine::Shutdown();
     Prepare(2, 0, false, false, true);
     GameScene& later = LoadGame();
     Frames(1);
@@ -195,7 +195,7 @@ TEST_F(GameControllerTest, TheFirstResultOfAGameStands) {
     EXPECT_EQ(Logged("Career_Win"), 0);
     EXPECT_EQ(Progress().playerLevel, 4);
     EXPECT_EQ(s.gameOver->statusText->text, "YOU LOSE");
-    RunSeconds(6);
+    RunSeconds(11);  // four seconds, the interstitial's five, the fade's one
     EXPECT_EQ(ActiveScene(), 1);
 }
 
@@ -206,7 +206,7 @@ TEST_F(GameControllerTest, TheBackKeyLeavesTheGameWithAnAdOutsideTheHeadMountedV
     } cases[] = {{false, false, 1}, {false, true, 1}, {true, false, 0}, {true, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "vr " << c.vr << " ar " << c.ar);
-        Engine::ResetForTests();
+        Engine::Shutdown();
         events.clear();
         Prepare(2, 0, c.vr, c.ar);
         LoadGame();
@@ -216,6 +216,11 @@ TEST_F(GameControllerTest, TheBackKeyLeavesTheGameWithAnAdOutsideTheHeadMountedV
         InputFeed::ReleaseKey(KeyCode::Escape);
         EXPECT_EQ(Logged("Interstitial_Ad"), c.interstitials);
         EXPECT_EQ(AdNetwork::showingFullScreen(), c.interstitials == 1);
+        if (c.interstitials) {
+            RunSeconds(4.9);
+            EXPECT_EQ(ActiveScene(), 2) << "the fade waits under the ad";
+            RunSeconds(0.2);
+        }
         RunSeconds(1.2);
         EXPECT_EQ(ActiveScene(), 1);
     }

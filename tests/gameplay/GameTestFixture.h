@@ -38,7 +38,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform_services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 #include "ui/DisplayMessage.h"
 #include "ui/FadeManager.h"
@@ -203,7 +203,7 @@ protected:
     }
     ~GameTest() override {
         CustomAnalytics::eventLogged = nullptr;
-        platform::Engine::ResetForTests();
+        platform::Engine::Shutdown();
         platform::SceneManager::ClearRegistry();
         platform::PlayerPrefs::Close();
         platform::Settings::Reset();

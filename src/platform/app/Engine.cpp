@@ -12,6 +12,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "platform/routine/Scheduler.h"
+#include "platform/scene/ScreenTakeover.h"
 #include "platform/scene/World.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Permission.h"
@@ -35,26 +36,36 @@ void Init() {
     MainLoop::AddPhysicsStepHook(Physics::Step);
 }
 
-void ResetForTests() {
-    SceneLoop::Reset();
-    InputFeed::Reset();
-    EventSystem::ResetForTests();
-    Audio::ResetForTests();
-    Graphics::ResetForTests();
-    Rendering::ResetForTests();
-    Physics::ResetForTests();
-    Scheduler::Reset();
-    MainLoop::ResetForTests();
-    Time::Reset();
-    Clock::Unfix();
-    Random::InitState(0x5eed2026u);
-    Application::ResetForTests();
-    Screen::ResetForTests();
-    XRDevice::ResetForTests();
-    WebCamTexture::ResetForTests();
-    AdNetwork::ResetForTests();
-    Permission::ResetForTests();
-    Http::AbortAll();
+namespace {
+
+// What Shutdown tears down, in order: the objects first, while the systems they use still work.
+constexpr void (*kTearDown[])() = {
+    SceneLoop::Reset,  // every object destroyed, then the scene registry and routines
+    ScreenTakeover::Reset,
+    InputFeed::Reset,
+    EventSystem::ResetForTests,
+    Audio::ResetForTests,
+    Graphics::ResetForTests,
+    Rendering::ResetForTests,
+    Physics::ResetForTests,
+    Scheduler::Reset,
+    MainLoop::ResetForTests,
+    Time::Reset,
+    Clock::Unfix,
+    [] { Random::InitState(0x5eed2026u); },
+    Application::ResetForTests,
+    Screen::ResetForTests,
+    XRDevice::ResetForTests,
+    WebCamTexture::ResetForTests,
+    AdNetwork::ResetForTests,
+    Permission::ResetForTests,
+    Http::AbortAll,
+};
+
+}  // namespace
+
+void Shutdown() {
+    for (auto tearDown : kTearDown) tearDown();
 }
 
 }  // namespace platform::Engine

@@ -1,10 +1,11 @@
 #include "platform/settings/Settings.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <toml++/toml.h>
+
+#include "platform/log/Log.h"
 
 namespace platform::Settings {
 namespace {
@@ -62,7 +63,7 @@ std::optional<std::string> LoadBaseLayers() {
 toml::node_view<const toml::node> Find(std::string_view key) {
     State& s = S();
     if (!s.loaded) {
-        if (auto error = LoadBaseLayers()) std::fprintf(stderr, "%s\n", error->c_str());
+        if (auto error = LoadBaseLayers()) Log::Warning(*error);
     }
     if (auto it = s.overrides.find(key); it != s.overrides.end()) return toml::node_view<const toml::node>(it->second.get("v"));
     for (auto layer = s.files.rbegin(); layer != s.files.rend(); ++layer) {
@@ -73,8 +74,7 @@ toml::node_view<const toml::node> Find(std::string_view key) {
 }
 
 void WarnType(std::string_view key, const char* wanted) {
-    std::fprintf(stderr, "settings: %.*s should be %s; using the default\n", static_cast<int>(key.size()), key.data(),
-                 wanted);
+    Log::Warning("the setting " + std::string(key) + " should be " + wanted + "; using the default");
 }
 
 std::string EnvOr(const char* name) {

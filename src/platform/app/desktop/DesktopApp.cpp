@@ -17,6 +17,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/services/Permission.h"
 #include "platform/scene/Find.h"
 #include "platform/settings/Settings.h"
@@ -113,7 +114,7 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& options, std:
         std::string why;
         app->mixer_ = SdlMixer::Open(&why);
         if (app->mixer_) Audio::SetMixer(app->mixer_);
-        else std::fprintf(stderr, "zentara: %s; the game runs silent\n", why.c_str());
+        else Log::Info(why + "; the game runs silent");
     }
     Application::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
     Permission::UseDialog(true);
@@ -267,7 +268,7 @@ void DesktopApp::KeyScreenshot() {
     for (int n = 2; std::filesystem::exists(path); ++n)
         path = (std::filesystem::path(dir) / (TimestampedName() + "-" + std::to_string(n) + ".png")).string();
     if (auto error = WriteScreenshot(path)) {
-        std::fprintf(stderr, "zentara: screenshot: %s\n", error->c_str());
+        Log::Warning("screenshot: " + *error);
         return;
     }
     lastKeyScreenshot_ = path;

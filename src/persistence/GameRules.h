@@ -1,0 +1,21 @@
+// The rules of the game that several subsystems read off the saved progress and the view
+// settings: which play mode the next game has and whether a career level is a terrace level.
+#pragma once
+
+namespace GameRules {
+
+/// The build index of the fixed-length terrace game under multiplayer rules.
+inline constexpr int kTerraceGameScene = 3;
+
+/// `SaveState::gameModeSelected` 1 is a multiplayer match.
+constexpr bool IsMultiplayer(int gameModeSelected) { return gameModeSelected == 1; }
+/// `SaveState::gameModeSelected` 0 is a career game.
+constexpr bool IsCareer(int gameModeSelected) { return gameModeSelected == 0; }
+
+/// Odd career levels are terrace levels, except in the camera-passthrough views (AR and AV),
+/// where every level is an arena level.
+constexpr bool IsTerraceLevel(int gameModeSelected, int playerLevel, bool passthroughView) {
+    return IsCareer(gameModeSelected) && playerLevel % 2 != 0 && !passthroughView;
+}
+
+}  // namespace GameRules

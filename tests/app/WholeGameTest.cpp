@@ -1,0 +1,161 @@
+// Whole games, headless: the executable with autoplay wins career level 2 and saves it, a
+// multiplayer match runs its 45 seconds, and a lost game saves nothing.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "content/GameSession.h"
+#include "enemies/RoboAttack.h"
+#include "gameplay/ObjectsPooler.h"
+#include "persistence/SaveManager.h"
+#include "platform/app/Engine.h"
+#include "platform/app/HeadlessApp.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/time/Time.h"
+#include "support/TempDir.h"
+
+using namespace platform;
+
+namespace zentara::test {
+namespace {
+
+struct ProcessRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+ProcessRun RunZentara(const std::string& args) {
+    ProcessRun run;
+    const std::string command = std::string(ZENTARA_EXE) + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The progress record as a fresh start of the game would read it from the data directory.
+SaveState StoredProgress(const std::string& dir) {
+    Engine::Shutdown();
+    PlayerPrefs::Open(dir);
+    SaveState state = GameObject::Create("Reader")->AddComponent<SaveManager>()->state;
+    Engine::Shutdown();
+    PlayerPrefs::Close();
+    return state;
+}
+
+class WholeGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Shutdown();
+        PlayerPrefs::Open(dir.path());
+    }
+    void TearDown() override {
+        Engine::Shutdown();
+        PlayerPrefs::Close();
+    }
+    /// Plays frames until the main menu is reached (or the limit); returns the frames run.
+    int PlayToMenu(GameSession& session, int maxFrames) {
+        int frames = 0;
+        while (!session.menuReached() && frames < maxFrames) {
+            session.BeforeFrame(static_cast<float>(app.frameTime()));
+            app.RunFrame();
+            session.AfterFrame();
+            ++frames;
+        }
+        return frames;
+    }
+
+    zentara::testing::TempDir dir;
+    HeadlessApp app{1.0 / 50.0};
+};
+
+TEST(ZentaraExecutable, AutoplayWinsCareerLevelTwoAndTheSaveReadsLevelThree) {
+    zentara::testing::TempDir dir;
+    const ProcessRun run = RunZentara("--headless --autoplay --level 2 --seed 7 --data-dir " + dir.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("event: Career Play\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("result: win level=2 score="), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("event: Career Win\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("result: lose"), std::string::npos) << run.out;
+    const SaveState saved = StoredProgress(dir.path());
+    EXPECT_EQ(saved.playerLevel, 3);
+    EXPECT_EQ(saved.tokens, 100);
+}
+
+TEST(ZentaraExecutable, BadArgumentsAndHelp) {
+    const ProcessRun help = RunZentara("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--autoplay"), std::string::npos);
+    EXPECT_EQ(RunZentara("--level zero").exitCode, 2);
+    EXPECT_EQ(RunZentara("--headless --scene 7").exitCode, 2);
+    // Level 1 is a terrace level, which this build cannot finish: asked for, it is refused.
+    zentara::testing::TempDir dir;
+    EXPECT_EQ(RunZentara("--headless --autoplay --level 1 --data-dir " + dir.path()).exitCode, 2);
+}
+
+TEST(ZentaraExecutable, ANewPlayersTerraceLevelMovesOnToTheArena) {
+    zentara::testing::TempDir dir;
+    const ProcessRun run = RunZentara("--headless --autoplay --seed 5 --data-dir " + dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("result: win level=2 score="), std::string::npos) << run.out;
+    EXPECT_EQ(StoredProgress(dir.path()).playerLevel, 3);
+}
+
+TEST_F(WholeGameTest, MultiplayerMatchEndsFortyFiveSecondsAfterItBeganWithOneMoreWin) {
+    std::vector<std::string> events;
+    GameSetup setup;
+    setup.mode = 1;
+    setup.seed = 11;
+    setup.autoplay = true;
+    GameSession session(setup);
+    session.onEvent = [&](const std::string& e) { events.push_back(e); };
+    PlayToMenu(session, 60 * 50);
+    ASSERT_EQ(session.results().size(), 1u);
+    const GameResult& result = session.results().front();
+    EXPECT_TRUE(result.multiplayer);
+    EXPECT_TRUE(result.win);
+    EXPECT_NEAR(result.seconds, 45.0, 0.05);
+    EXPECT_FLOAT_EQ(result.damageTaken, 0);  // no damage lands in multiplayer
+    EXPECT_GT(result.score, 0);
+    EXPECT_TRUE(session.menuReached());
+    EXPECT_EQ(SaveManager::instance->state.multiWins, 1);
+    EXPECT_EQ(SaveManager::instance->state.tokens, 100);
+    EXPECT_NE(std::find(events.begin(), events.end(), "Multiplayer Play"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "Milti Win"), events.end());
+}
+
+TEST_F(WholeGameTest, LosingToOverwhelmingRobotsSavesNothing) {
+    std::vector<std::string> events;
+    GameSetup setup;
+    setup.level = 2;
+    setup.seed = 5;
+    GameSession session(setup);
+    session.onEvent = [&](const std::string& e) { events.push_back(e); };
+    app.RunFrame();  // the pool fills
+    session.AfterFrame();
+    for (auto& copy : ObjectsPooler::instance->pooledObjectList)
+        if (auto* attack = copy ? copy->GetComponent<RoboAttack>() : nullptr) attack->damageAmount = 1e6f;
+    PlayToMenu(session, 120 * 50);
+    ASSERT_EQ(session.results().size(), 1u);
+    EXPECT_FALSE(session.results().front().win);
+    EXPECT_EQ(session.results().front().level, 2);
+    EXPECT_TRUE(session.menuReached());
+    EXPECT_EQ(SaveManager::instance->state.playerLevel, 2);
+    EXPECT_EQ(SaveManager::instance->state.tokens, 0);
+    EXPECT_NE(std::find(events.begin(), events.end(), "Career Lose"), events.end());
+    EXPECT_EQ(std::find(events.begin(), events.end(), "Career Win"), events.end());
+    const SaveState saved = StoredProgress(dir.path());
+    EXPECT_EQ(saved.playerLevel, 2);
+    EXPECT_EQ(saved.tokens, 0);
+}
+
+}  // namespace
+}  // namespace zentara::test
