@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "analytics/AnalyticsSaveManager.h"
 #include "content/GameSession.h"
 #include "enemies/RoboAttack.h"
 #include "gameplay/ObjectsPooler.h"
@@ -51,6 +52,22 @@ SaveState StoredProgress(const std::string& dir) {
     return state;
 }
 
+// The analytics player id that a run left in the data directory.
+std::string StoredPlayerId(const std::string& dir) {
+    Engine::Shutdown();
+    PlayerPrefs::Open(dir);
+    std::string id = GameObject::Create("Reader")->AddComponent<Quorin::Analytics::SaveManager>()->state.playerId;
+    Engine::Shutdown();
+    PlayerPrefs::Close();
+    return id;
+}
+
+// The number on the run's "seed: N" line, or an empty text.
+std::string SeedLine(const std::string& out) {
+    const auto at = out.find("seed: ");
+    return at == std::string::npos ? std::string() : out.substr(at + 6, out.find('\n', at) - at - 6);
+}
+
 class WholeGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,6 +105,23 @@ TEST(ZentaraExecutable, AutoplayWinsCareerLevelTwoAndTheSaveReadsLevelThree) {
     const SaveState saved = StoredProgress(dir.path());
     EXPECT_EQ(saved.playerLevel, 3);
     EXPECT_EQ(saved.tokens, 100);
+}
+
+TEST(ZentaraExecutable, EveryFreshStartIsADifferentGameUnlessTheSeedIsGiven) {
+    zentara::testing::TempDir first, second, again;
+    const std::string quick = "--headless --level 2 --frames 3 --data-dir ";
+    const ProcessRun a = RunZentara(quick + first.path());
+    const ProcessRun b = RunZentara(quick + second.path());
+    ASSERT_EQ(a.exitCode, 0);
+    ASSERT_EQ(b.exitCode, 0);
+    ASSERT_EQ(StoredPlayerId(first.path()).size(), 12u);
+    EXPECT_NE(StoredPlayerId(first.path()), StoredPlayerId(second.path()));
+    ASSERT_FALSE(SeedLine(a.out).empty()) << a.out;
+    EXPECT_NE(SeedLine(a.out), SeedLine(b.out));
+    // The printed seed repeats the run: the same id is drawn on a fresh data directory.
+    const ProcessRun repeat = RunZentara("--seed " + SeedLine(a.out) + " " + quick + again.path());
+    EXPECT_EQ(SeedLine(repeat.out), SeedLine(a.out));
+    EXPECT_EQ(StoredPlayerId(again.path()), StoredPlayerId(first.path()));
 }
 
 TEST(ZentaraExecutable, BadArgumentsAndHelp) {
