@@ -2,14 +2,11 @@
 // multiplayer match runs its 45 seconds, and a lost game saves nothing.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "analytics/AnalyticsSaveManager.h"
+#include "app/ZentaraProcess.h"
 #include "content/GameSession.h"
 #include "enemies/RoboAttack.h"
 #include "gameplay/ObjectsPooler.h"
@@ -25,42 +22,7 @@ using namespace platform;
 namespace zentara::test {
 namespace {
 
-struct ProcessRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-ProcessRun RunZentara(const std::string& args) {
-    ProcessRun run;
-    const std::string command = std::string(ZENTARA_EXE) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-// The progress record as a fresh start of the game would read it from the data directory.
-SaveState StoredProgress(const std::string& dir) {
-    Engine::Shutdown();
-    PlayerPrefs::Open(dir);
-    SaveState state = GameObject::Create("Reader")->AddComponent<SaveManager>()->state;
-    Engine::Shutdown();
-    PlayerPrefs::Close();
-    return state;
-}
-
-// The analytics player id that a run left in the data directory.
-std::string StoredPlayerId(const std::string& dir) {
-    Engine::Shutdown();
-    PlayerPrefs::Open(dir);
-    std::string id = GameObject::Create("Reader")->AddComponent<Quorin::Analytics::SaveManager>()->state.playerId;
-    Engine::Shutdown();
-    PlayerPrefs::Close();
-    return id;
-}
+std::string StoredPlayerId(const std::string& dir) { return StoredAnalytics(dir).playerId; }
 
 // The number on the run's "seed: N" line, or an empty text.
 std::string SeedLine(const std::string& out) {
@@ -129,6 +91,7 @@ TEST(ZentaraExecutable, BadArgumentsAndHelp) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--autoplay"), std::string::npos);
     EXPECT_EQ(RunZentara("--level zero").exitCode, 2);
+    EXPECT_EQ(RunZentara("--headless --level 99999999999").exitCode, 2);
     EXPECT_EQ(RunZentara("--headless --scene 7").exitCode, 2);
     // Level 1 is a terrace level, which this build cannot finish: asked for, it is refused.
     zentara::testing::TempDir dir;
