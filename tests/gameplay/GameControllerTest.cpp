@@ -212,7 +212,7 @@ TEST_F(GameControllerTest, TheFirstResultOfAGameStands) {
     EXPECT_EQ(Logged("Career_Win"), 0);
     EXPECT_EQ(Progress().playerLevel, 4);
     EXPECT_EQ(s.gameOver->statusText->text, "YOU LOSE");
-    RunSeconds(6);
+    RunSeconds(11);  // four seconds, the interstitial's five, the fade's one
     EXPECT_EQ(ActiveScene(), 1);
 }
 
@@ -233,6 +233,11 @@ TEST_F(GameControllerTest, TheBackKeyLeavesTheGameWithAnAdOutsideTheHeadMountedV
         InputFeed::ReleaseKey(KeyCode::Escape);
         EXPECT_EQ(Logged("Interstitial_Ad"), c.interstitials);
         EXPECT_EQ(AdNetwork::showingFullScreen(), c.interstitials == 1);
+        if (c.interstitials) {
+            RunSeconds(4.9);
+            EXPECT_EQ(ActiveScene(), 2) << "the fade waits under the ad";
+            RunSeconds(0.2);
+        }
         RunSeconds(1.2);
         EXPECT_EQ(ActiveScene(), 1);
     }

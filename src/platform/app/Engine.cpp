@@ -11,6 +11,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "platform/routine/Scheduler.h"
+#include "platform/scene/ScreenTakeover.h"
 #include "platform/scene/World.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/time/Clock.h"
@@ -37,6 +38,7 @@ namespace {
 // What Shutdown tears down, in order: the objects first, while the systems they use still work.
 constexpr void (*kTearDown[])() = {
     SceneLoop::Reset,  // every object destroyed, then the scene registry and routines
+    ScreenTakeover::Reset,
     InputFeed::Reset,
     EventSystem::ResetForTests,
     Audio::ResetForTests,

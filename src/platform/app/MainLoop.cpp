@@ -4,6 +4,7 @@
 
 #include "platform/app/Backend.h"
 #include "platform/routine/Scheduler.h"
+#include "platform/scene/ScreenTakeover.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 
@@ -39,9 +40,26 @@ void PhysicsSteps() {
     Time::deltaTime = frameDelta;
 }
 
+// A frame while an overlay has the screen: input, the platform's polls, the overlay's own
+// components, its drawing and destruction; no physics, no routines, no delayed calls.
+void RunHeldFrame(Backend& backend) {
+    Time::BeginHeldFrame(backend.BeginFrame());
+    for (auto& hook : S().pollHooks) hook();
+    SceneLoop::RunPendingStarts();
+    SceneLoop::RunUpdates();
+    SceneLoop::RunLateUpdates();
+    backend.Render();
+    SceneLoop::EndFrame();
+    backend.EndFrame();
+}
+
 }  // namespace
 
 void RunFrame(Backend& backend) {
+    if (ScreenTakeover::BeginFrame()) {
+        RunHeldFrame(backend);
+        return;
+    }
     Time::BeginFrame(backend.BeginFrame());
     for (auto& hook : S().pollHooks) hook();
     PhysicsSteps();

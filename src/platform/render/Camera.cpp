@@ -7,6 +7,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/ImageEffect.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ScreenTakeover.h"
 
 namespace platform {
 namespace {
@@ -156,6 +157,7 @@ void RenderCameraHeadless(Camera& camera) {
 namespace Rendering {
 
 void RenderHeadless() {
+    if (ScreenTakeover::active()) return;  // only the overlay is on screen, and it is UI
     for (Camera* camera : Camera::allCameras()) RenderCameraHeadless(*camera);
 }
 

@@ -14,6 +14,11 @@ void Time::BeginFrame(double realSeconds) {
     ++frameCount;
 }
 
+void Time::BeginHeldFrame(double realSeconds) {
+    realtimeSinceStartup += std::max(0.0, realSeconds);
+    unscaledDeltaTime = deltaTime = 0.0f;
+}
+
 void Time::Reset() {
     deltaTime = unscaledDeltaTime = 0.0f;
     fixedDeltaTime = 0.02f;

@@ -27,6 +27,9 @@ struct Time {
 
     /// Starts a frame that took `realSeconds` of real time.
     static void BeginFrame(double realSeconds);
+    /// Starts a frame in which the game does not run (an overlay has the screen): real time
+    /// passes, but the game's clocks and frame count stand still and both frame times are 0.
+    static void BeginHeldFrame(double realSeconds);
     /// Back to the state of a fresh start (tests).
     static void Reset();
 };

@@ -2,7 +2,9 @@
 // events of the mobile-ads objects, and the record of what was asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/app/Engine.h"
@@ -13,7 +15,11 @@
 #include "platform/services/MobileAds.h"
 #include "platform/services/VideoAdsSdk.h"
 #include "platform/settings/Settings.h"
+#include "platform/input/InputFeed.h"
+#include "platform/render/Sprite.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
@@ -33,8 +39,8 @@ protected:
 
 TEST_F(AdSdkTest, AVideoPlacementIsReadyOnlyOnceItsLoadTimeHasPassed) {
     EXPECT_FALSE(VideoAdsSdk::IsReady());
-    VideoAdsSdk::Initialize("3051705", true);
-    EXPECT_EQ(AdNetwork::requests().front(), "video.initialize 3051705 test");
+    VideoAdsSdk::Initialize("zentara-video-android", true);
+    EXPECT_EQ(AdNetwork::requests().front(), "video.initialize zentara-video-android test");
     EXPECT_FALSE(VideoAdsSdk::IsReady("rewardedVideo"));
     RunSeconds(0.9);
     EXPECT_FALSE(VideoAdsSdk::IsReady());
@@ -241,14 +247,30 @@ TEST_F(AdSdkTest, AnAnswerForAnAdNobodyHoldsIsDropped) {
     EXPECT_EQ(AdNetwork::CountRequests("mobile.load interstitial i"), 1);
 }
 
-TEST_F(AdSdkTest, AShownAdPutsAPanelOverEverythingThatGoesWhenTheAdCloses) {
-    VideoAdsSdk::Initialize("g", true);
+// Every text of a UI tree, for checking what a player can read on it.
+std::vector<std::string> TextsUnder(GameObject& root) {
+    std::vector<std::string> texts;
+    for (Text* text : root.GetComponentsInChildren<Text>()) texts.push_back(text->text);
+    return texts;
+}
+
+TEST_F(AdSdkTest, AShownAdIsOurHouseAdOverEverythingThatGoesWhenTheAdCloses) {
+    VideoAdsSdk::Initialize("zentara-video", true);
     RunSeconds(1.1);
     VideoAdsSdk::Show("rewardedVideo", {});
     GameObject* panel = FindByName(AdPanel::kName);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->transform().Find("Ad/Network")->GetComponent<Text>()->text, "video rewardedVideo");
     EXPECT_GT(panel->GetComponent<Canvas>()->sortingOrder, 1000);
+    const auto texts = TextsUnder(*panel);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "VR AR ZENTARA"), texts.end()) << "the game's own name";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Ad"), texts.end()) << "marked as an ad";
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.find("rewardedVideo"), std::string::npos) << text;
+        EXPECT_EQ(text.find("zentara-video"), std::string::npos) << text;
+    }
+    Image* art = panel->transform().Find("Ad")->GetComponent<Image>();
+    ASSERT_TRUE(art->sprite && art->sprite->texture) << "the neon poster";
+    EXPECT_EQ(AdNetwork::requests().back(), "panel.show video rewardedVideo") << "the record still says what was shown";
     RunSeconds(5.1);
     EXPECT_EQ(FindByName(AdPanel::kName), nullptr);
 }
@@ -270,17 +292,34 @@ TEST_F(AdSdkTest, WhenThePlayerClosesTheAdTheCloseButtonWakesUpAfterTheShowTime)
     EXPECT_TRUE(panel.closeButton->interactable);
     EXPECT_EQ(panel.countdown->text, "Close");
     panel.closeButton->Press();
+    EXPECT_FALSE(AdNetwork::showingFullScreen());
+    EXPECT_FALSE(result.has_value()) << "the game hears of it in its own next frame";
+    Frames(1);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, VideoAdsSdk::ShowResult::Finished);
-    EXPECT_FALSE(AdNetwork::showingFullScreen());
-    Frames(1);
     EXPECT_EQ(FindByName(AdPanel::kName), nullptr);
+}
+
+TEST_F(AdSdkTest, TheBackKeyClosesAFullScreenAdOnceItMayBeClosed) {
+    AdNetwork::SetPlayerCloses(true);
+    VideoAdsSdk::Initialize("g", true);
+    RunSeconds(1.1);
+    VideoAdsSdk::Show({});
+    for (double wait : {2.0, 4.0}) {
+        RunSeconds(wait);
+        InputFeed::PressKey(KeyCode::Escape);
+        Frames(1);
+        InputFeed::ReleaseKey(KeyCode::Escape);
+        Frames(1);
+    }
+    EXPECT_EQ(AdNetwork::CountRequests("panel.close"), 1) << "at 2 s it stays, at 6 s it goes";
+    EXPECT_FALSE(AdNetwork::showingFullScreen());
 }
 
 TEST_F(AdSdkTest, APressOnAShownInterstitialLeavesTheAppAndTheBannerStripReportsItsClicks) {
     MobileAds::Initialize("app");
     auto ad = MobileAds::InterstitialAd::Create("i");
-    auto banner = MobileAds::BannerView::Create("b", MobileAds::AdSize::Banner, MobileAds::AdPosition::Bottom);
+    auto banner = MobileAds::BannerView::Create("zentara-banner-unit", MobileAds::AdSize::Banner, MobileAds::AdPosition::Bottom);
     int adClicks = 0, bannerClicks = 0;
     ad->OnAdLeavingApplication.Add(this, [&](MobileAds::InterstitialAd&) { ++adClicks; });
     banner->OnAdLeavingApplication.Add(this, [&](MobileAds::BannerView&) { ++bannerClicks; });
@@ -293,8 +332,12 @@ TEST_F(AdSdkTest, APressOnAShownInterstitialLeavesTheAppAndTheBannerStripReports
     EXPECT_EQ(RectTransform::Of(*strip).anchorMin.y, 0) << "at the bottom";
     strip->GetComponent<Button>()->Press();
     EXPECT_EQ(bannerClicks, 1);
+    for (const std::string& text : TextsUnder(*strip)) EXPECT_EQ(text.find("zentara-banner"), std::string::npos) << text;
     ad->Show();
+    Frames(1);
     FindByName(AdPanel::kName)->GetComponent<AdPanel>()->adButton->Press();
+    EXPECT_EQ(adClicks, 0) << "the game runs again before it hears of the click";
+    RunSeconds(5.1);
     EXPECT_EQ(adClicks, 1);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/render/gl/Shaders.h"
 #include "platform/render/gl/UiPass.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ScreenTakeover.h"
 #include "platform/scene/Transform.h"
 
 namespace platform::gl {
@@ -92,7 +93,9 @@ void GlRenderer::RenderFrame(int width, int height) {
     lighting_.fogColor = {sky.horizon.r, sky.horizon.g, sky.horizon.b};
     lighting_.fogDensity = fogDensity;
 
-    for (Camera* camera : Camera::allCameras()) {
+    // An overlay that has the screen is all there is to see: no camera draws under it.
+    const bool taken = ScreenTakeover::active();
+    for (Camera* camera : taken ? std::vector<Camera*>{} : Camera::allCameras()) {
         if (camera->targetTexture) {
             RenderTarget& target = TargetFor(*camera->targetTexture);
             RenderCamera(*camera, target);

@@ -11,6 +11,7 @@
 #include "platform/render/gl/GlMath.h"
 #include "platform/render/gl/MeshPass.h"
 #include "platform/render/gl/Shaders.h"
+#include "platform/scene/ScreenTakeover.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
@@ -83,8 +84,10 @@ UiPass::~UiPass() = default;
 int UiPass::TakeDrawCalls() { return std::exchange(drawCalls_, 0); }
 
 void UiPass::DrawScreenCanvases(int width, int height) {
+    const bool taken = ScreenTakeover::active();
     for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
         if (canvas->renderMode == RenderMode::WorldSpace) continue;
+        if (taken && !ScreenTakeover::Includes(canvas->gameObject())) continue;
         float scale = canvas->scaleFactor();
         glm::mat4 m = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
         DrawCanvas(*canvas, glm::scale(m, glm::vec3(scale, scale, 1)), scale);
