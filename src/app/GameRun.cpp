@@ -1,11 +1,11 @@
 #include "app/GameRun.h"
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "platform/app/MainLoop.h"
 #include "platform/device/Application.h"
+#include "platform/log/Log.h"
 
 namespace zentara {
 
@@ -29,7 +29,7 @@ std::string ResultLine(const GameResult& result) {
 int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out) {
     GameSession session(SetupFrom(options));
     if (!options.frames && options.scene == Scenes::kMainMenu) {
-        std::fprintf(stderr, "zentara: the main menu has nothing to play yet; give --frames N to run it\n");
+        platform::Log::Error("the main menu has nothing to play yet; give --frames N to run it");
         return 2;
     }
     session.onEvent = [&out](const std::string& name) { out << "event: " << name << '\n' << std::flush; };

@@ -1,7 +1,6 @@
 // zentara: the game. In a window by default (the desktop backend); headless (--headless, or
 // when there is no display) it runs on a stepped clock of 50 frames a second and prints what
 // happens.
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,6 +11,8 @@
 #include "app/GameRun.h"
 #include "platform/app/desktop/RunDesktop.h"
 #include "platform/app/HeadlessApp.h"
+#include "platform/log/Log.h"
+#include "platform/math/Random.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 50.0;
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "zentara: %s\n", message.c_str());
+    platform::Log::Error(message);
     return 2;
 }
 
@@ -51,7 +52,7 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
         case platform::DesktopRunResult::Failed: return Fail(message);
         case platform::DesktopRunResult::NoDisplay: break;
     }
-    std::fprintf(stderr, "zentara: %s; running the headless autoplay demo instead\n", message.c_str());
+    platform::Log::Info(message + "; running the headless autoplay demo instead");
     return std::nullopt;
 }
 
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
         return Fail("scene " + std::to_string(scene) + " is not in this build (1, 2 or 3)");
 
     zentara::GameOptions options = parsed.options;
+    // Every game is a new one unless --seed fixes it; the line lets a run be repeated.
+    if (!options.seed) options.seed = platform::Random::EntropySeed();
+    std::cout << "seed: " << *options.seed << '\n' << std::flush;
     if (!options.headless) {
         if (std::optional<int> code = RunInWindow(options)) {
             platform::PlayerPrefs::Close();

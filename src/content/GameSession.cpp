@@ -1,11 +1,13 @@
 #include "content/GameSession.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "analytics/CustomAnalytics.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameOver.h"
 #include "gameplay/PlayerHealth.h"
+#include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/app/Engine.h"
@@ -31,7 +33,7 @@ GameSession::GameSession(const GameSetup& setup) : autoplayOn_(setup.autoplay), 
 // so the caller can close the preferences store after it.
 GameSession::~GameSession() {
     CustomAnalytics::eventLogged = nullptr;
-    Engine::ResetForTests();
+    Engine::Shutdown();
 }
 
 // Written as the menus and the view selection screen would have left the save. The managers

@@ -118,8 +118,8 @@ Waypoints Route(Transform& root, const std::string& name, const std::vector<Vect
 
 // The drones' and snakes' gate: the arena's portal made large, facing the player from far away,
 // with its ring turning slowly once it stands open.
-void BuildFarPortal(TerraceSpawner& spawner) {
-    GameObject* portal = GameObject::Create("FarPortal");
+void BuildFarPortal(TerraceSpawner& spawner, Transform& root) {
+    GameObject* portal = GameObject::Create("FarPortal", &root);
     portal->transform().SetPosition(kFarPortal);
     portal->transform().SetRotation(Quaternion::LookRotation(-kFarPortal));
     portal->transform().SetLocalScale({8, 8, 8});
@@ -145,13 +145,12 @@ std::vector<PoolTemplate> TerracePoolTemplates() {
             {MissileTemplate(), Terrace::kMostMissiles, true}, {ShellTemplate(), Terrace::kMostShells, true}};
 }
 
-TerraceSpawner* BuildTerrace(Text& objectives, Transform& player) {
+TerraceParts BuildTerrace(Text& objectives) {
     GameObject* root = GameObject::Create("Terrace");
     BuildScenery(root->transform());
-    auto* spawner = root->AddComponent<TerraceSpawner>();
+    auto* spawner = GameObject::Create("TerraceSpawner")->AddComponent<TerraceSpawner>();
     spawner->SetEnabled(false);  // the controller switches it on for terrace games
     spawner->objectivesTexts = &objectives;
-    spawner->player = &player;
     spawner->robos = Terrace::RoboNames();
     spawner->roboCounts = Terrace::LevelTable();
     spawner->maxSpawnRobos.assign(kTerraceKinds, 0);
@@ -171,8 +170,8 @@ TerraceSpawner* BuildTerrace(Text& objectives, Transform& player) {
                                 Route(root->transform(), "DroneRouteB", Mirrored(kDroneRoute)),
                                 Route(root->transform(), "SnakeRouteA", kSnakeRoute),
                                 Route(root->transform(), "SnakeRouteB", Mirrored(kSnakeRoute))};
-    BuildFarPortal(*spawner);
-    return spawner;
+    BuildFarPortal(*spawner, root->transform());
+    return {spawner, root};
 }
 
 }  // namespace zentara::Scenes

@@ -15,8 +15,13 @@ class Transform;
 
 namespace zentara::Scenes {
 
+struct TerraceParts {
+    TerraceSpawner* spawner;       ///< off; its player is for the scene to set
+    platform::GameObject* scenery; ///< what is hidden over the camera picture
+};
+
 /// Builds the terrace and its spawner, which shows its tally on `objectives`.
-TerraceSpawner* BuildTerrace(platform::Text& objectives, platform::Transform& player);
+TerraceParts BuildTerrace(platform::Text& objectives);
 
 /// The terrace's entries of the game scene's pool: every enemy kind as many times as a level can
 /// bring at once, and the missiles and shells they can have in flight.

@@ -1,7 +1,6 @@
 #include "gameplay/TerraceSpawner.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "gameplay/TerraceEnemy.h"
 #include "persistence/SaveManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/render/Animator.h"
 #include "platform/scene/Fatal.h"
@@ -160,7 +160,7 @@ int TerraceSpawner::GetUniqueStartPt(const std::vector<Ref<Transform>>& points, 
         // More of them than spots breaks the level table's promise; drawing for an unused spot
         // would never end, so two share a spot.
         if (!warned)
-            std::fprintf(stderr, "zentara: warning: more %ss than %s spots on the terrace; some share a spot\n", what, what);
+            Log::Warning(std::string("more ") + what + "s than " + what + " spots on the terrace; some share a spot");
         warned = true;
         return Random::Range(0, count);
     }
