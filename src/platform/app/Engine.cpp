@@ -13,6 +13,9 @@
 #include "platform/routine/Scheduler.h"
 #include "platform/scene/World.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/NativeShare.h"
+#include "platform/device/Clipboard.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
@@ -28,6 +31,7 @@ void Init() {
     MainLoop::AddPollHook(InputFeed::BeginFrame);
     MainLoop::AddPollHook(EventSystem::ProcessFrame);
     MainLoop::AddPollHook(AdNetwork::Poll);
+    MainLoop::AddPollHook(LocalNotifications::Poll);  // reminders that came due
     MainLoop::AddPollHook(Http::Poll);  // finished requests resume their routines in step 4
     MainLoop::AddPhysicsStepHook(Physics::Step);
 }
@@ -49,6 +53,9 @@ void ResetForTests() {
     Screen::ResetForTests();
     XRDevice::ResetForTests();
     AdNetwork::ResetForTests();
+    LocalNotifications::ResetForTests();
+    ShareSheet::ResetForTests();
+    Clipboard::ResetForTests();
     Http::AbortAll();
 }
 

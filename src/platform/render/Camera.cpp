@@ -11,6 +11,11 @@
 namespace platform {
 namespace {
 
+std::function<void(Camera&)>& ImmediateRenderer() {
+    static std::function<void(Camera&)> renderer;
+    return renderer;
+}
+
 std::vector<Camera*>& Registry() {
     static std::vector<Camera*> cameras;
     return cameras;
@@ -153,13 +158,23 @@ void RenderCameraHeadless(Camera& camera) {
     camera.RunPostProcessing(*image, *target);
 }
 
+void Camera::Render() {
+    if (ImmediateRenderer()) ImmediateRenderer()(*this);
+    else RenderCameraHeadless(*this);
+}
+
 namespace Rendering {
+
+void SetImmediateRenderer(std::function<void(Camera&)> renderer) { ImmediateRenderer() = std::move(renderer); }
 
 void RenderHeadless() {
     for (Camera* camera : Camera::allCameras()) RenderCameraHeadless(*camera);
 }
 
-void ResetForTests() { Registry().clear(); }
+void ResetForTests() {
+    Registry().clear();
+    RenderTexture::active = nullptr;
+}
 
 }  // namespace Rendering
 }  // namespace platform
