@@ -22,7 +22,7 @@ constexpr std::int64_t kTimerGraceTicks = 2 * 60 * Clock::TicksPerSecond;
 constexpr std::int64_t kEarlyTicks = 60 * Clock::TicksPerSecond;
 
 struct State {
-    bool loaded = false;
+    bool started = false;  // the first poll of the run has looked for reminders that came due meanwhile
     bool desktop = false;
     std::vector<Reminder> pending;
     std::vector<Reminder> shown;
@@ -44,7 +44,6 @@ void Save() {
 // The file is the truth: a timer that fired while the game ran has taken its reminder out of it.
 void Reload() {
     S().pending = ReminderStore::Load();
-    S().loaded = true;
 }
 
 std::string DataDirectoryKey() {
@@ -139,13 +138,14 @@ void CancelAllNotifications() {
 }
 
 std::vector<Reminder> Pending() {
-    if (!S().loaded) Reload();
+    Reload();
     return S().pending;
 }
 
 void Poll() {
     const std::int64_t now = Clock::UtcNowTicks();
-    if (!S().loaded) {
+    if (!S().started) {
+        S().started = true;
         Reload();
         ShowDue(now, true);
         return;

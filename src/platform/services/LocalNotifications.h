@@ -47,7 +47,7 @@ namespace LocalNotifications {
 int SendNotification(const NotificationParams& params);
 /// Withdraws every pending reminder of this data directory (timers included); nothing is left.
 void CancelAllNotifications();
-/// Pending reminders, soonest first.
+/// Pending reminders as the data directory holds them, soonest first.
 std::vector<Reminder> Pending();
 /// Engine, every frame: shows what is due. The first call of a run also shows what came due
 /// while the game was closed.
