@@ -2,7 +2,6 @@
 // when there is no display) it runs on a stepped clock of 50 frames a second and prints what
 // happens.
 #include <charconv>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +12,8 @@
 #include "app/GameRun.h"
 #include "platform/app/desktop/RunDesktop.h"
 #include "platform/app/HeadlessApp.h"
+#include "platform/log/Log.h"
+#include "platform/math/Random.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/settings/Settings.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 50.0;
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "zentara: %s\n", message.c_str());
+    platform::Log::Error(message);
     return 2;
 }
 
@@ -39,7 +40,7 @@ std::optional<int> ShowReminder(const std::vector<std::string>& args) {
     platform::LocalNotifications::SetDesktopDelivery(true);
     std::string why;
     const int code = platform::LocalNotifications::ShowDueReminder(id, &why);
-    if (code != 0) std::fprintf(stderr, "zentara: %s\n", why.c_str());
+    if (code != 0) platform::Log::Warning(why);
     return code;
 }
 
@@ -72,7 +73,7 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
         case platform::DesktopRunResult::Failed: return Fail(message);
         case platform::DesktopRunResult::NoDisplay: break;
     }
-    std::fprintf(stderr, "zentara: %s; running the headless autoplay demo instead\n", message.c_str());
+    platform::Log::Info(message + "; running the headless autoplay demo instead");
     return std::nullopt;
 }
 
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
         return Fail("scene " + std::to_string(parsed.options.scene) + " is not in this build (1 or 2)");
 
     zentara::GameOptions options = parsed.options;
+    // Every game is a new one unless --seed fixes it; the line lets a run be repeated.
+    if (!options.seed) options.seed = platform::Random::EntropySeed();
+    std::cout << "seed: " << *options.seed << '\n' << std::flush;
     if (!options.headless) {
         if (std::optional<int> code = RunInWindow(options)) {
             platform::PlayerPrefs::Close();

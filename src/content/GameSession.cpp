@@ -1,11 +1,13 @@
 #include "content/GameSession.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "analytics/CustomAnalytics.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameOver.h"
 #include "gameplay/PlayerHealth.h"
+#include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/app/Engine.h"
@@ -31,7 +33,7 @@ GameSession::GameSession(const GameSetup& setup) : autoplayOn_(setup.autoplay), 
 // so the caller can close the preferences store after it.
 GameSession::~GameSession() {
     CustomAnalytics::eventLogged = nullptr;
-    Engine::ResetForTests();
+    Engine::Shutdown();
 }
 
 // Written as the menus and the view selection screen would have left the save. The managers
@@ -55,12 +57,14 @@ void GameSession::ApplySetup(const GameSetup& setup) {
 bool GameSession::terraceGame() const {
     if (firstScene_ != Scenes::kGame || !SaveManager::instance || !Quorin::XR::SaveManager::Instance) return false;
     const SaveState& state = SaveManager::instance->state;
-    return state.gameModeSelected == 0 && state.playerLevel % 2 != 0 && !Quorin::XR::SaveManager::Instance->state.arModeOn;
+    return GameRules::IsTerraceLevel(state.gameModeSelected, state.playerLevel,
+                                     Quorin::XR::SaveManager::Instance->state.arModeOn);
 }
 
 std::optional<int> GameSession::SkipTerraceLevel() {
-    if (!terraceGame()) return std::nullopt;
     SaveState& state = SaveManager::instance->state;
+    // The last level of all has no next one; the run is refused as a terrace level then.
+    if (!terraceGame() || state.playerLevel == std::numeric_limits<int>::max()) return std::nullopt;
     state.playerLevel += 1;
     SaveManager::instance->UpdateState();
     return SaveManager::instance->state.playerLevel;

@@ -8,6 +8,7 @@
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "ui/BackButton.h"
+#include "xr/AntiDrift.h"
 
 using namespace platform;
 
@@ -24,6 +25,7 @@ void BuildPersistentManagers() {
     manager->videoAdsScript = ads->AddComponent<VideoAds>();
     manager->googleAdScript = ads->AddComponent<GoogleAd>();
     GameObject::Create("BackButton")->AddComponent<BackButton>();
+    GameObject::Create("AntiDrift")->AddComponent<AntiDrift>();
     BuildDevelopmentAids();  // a scene object of each scene, not kept across loads
 }
 

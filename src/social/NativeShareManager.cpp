@@ -1,10 +1,9 @@
 #include "social/NativeShareManager.h"
 
-#include <cstdio>
-
 #include "analytics/CustomAnalytics.h"
 #include "persistence/SaveManager.h"
 #include "platform/device/Application.h"
+#include "platform/log/Log.h"
 #include "platform/render/ImageConversion.h"
 #include "platform/services/NativeShare.h"
 #include "platform/settings/Settings.h"
@@ -43,7 +42,7 @@ Routine NativeShareManager::TakeCSSAndShare() {
     ss.reset();
     if (error) {
         // Nothing to share: the sheet stays closed and nothing is logged.
-        std::fprintf(stderr, "zentara: share: %s\n", error->c_str());
+        Log::Warning("share: " + *error);
         co_return;
     }
 

@@ -1,9 +1,8 @@
 #include "social/ScreenshotEditor.h"
 
-#include <cstdio>
-
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/render/ImageConversion.h"
 #include "platform/scene/Find.h"
 #include "platform/storage/FileIO.h"
@@ -61,6 +60,6 @@ Routine ScreenshotEditor::TakeScreenshot() {
     const std::string folder = ScreenshotFolder();
     std::optional<std::string> error = FileIO::CreateDirectories(folder);
     if (!error) error = FileIO::WriteAllBytes(folder + fileName, bytes);
-    if (error) std::fprintf(stderr, "zentara: screenshot: %s\n", error->c_str());
-    else std::printf("zentara: screenshot written to %s%s\n", folder.c_str(), fileName.c_str());
+    if (error) Log::Warning("screenshot: " + *error);
+    else Log::Info("screenshot written to " + folder + fileName);
 }

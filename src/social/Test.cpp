@@ -1,7 +1,6 @@
 #include "social/Test.h"
 
-#include <cstdio>
-
+#include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PanoramaCapture.h"
 #include "platform/storage/DataDirectory.h"
@@ -16,12 +15,12 @@ Routine Test::CaptureCo() {
     co_await WaitSeconds(3);
     Camera* camera = Camera::main();
     if (!camera) {
-        std::fprintf(stderr, "zentara: panorama: the scene has no main camera\n");
+        Log::Warning("panorama: the scene has no main camera");
         co_return;
     }
     const std::vector<std::uint8_t> bytes = PanoramaCapture::Capture(kPanoramaWidth, true, *camera);
     std::optional<std::string> error = DataDirectory::Ensure(DataDirectory::Resolve());
     if (!error) error = FileIO::WriteAllBytes(PanoramaPath(), bytes);
-    if (error) std::fprintf(stderr, "zentara: panorama: %s\n", error->c_str());
-    else std::printf("IMAGE SAVED\n");
+    if (error) Log::Warning("panorama: " + *error);
+    else Log::Info("IMAGE SAVED");
 }

@@ -13,7 +13,7 @@
 #include "platform/app/Engine.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform_services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 
 namespace zentara::test {
@@ -25,7 +25,7 @@ protected:
           cacheEnv("XDG_CACHE_HOME", (home / "cache").c_str()),
           configEnv("XDG_CONFIG_HOME", (home / "config").c_str()) {
         platform::Settings::Reset();
-        platform::Settings::LoadFiles({platform::Settings::ShippedPath()});
+        platform::Settings::LoadShipped();
         platform::Settings::SetString("storage.dataDir", dataDir());
         if (auto error = platform::PlayerPrefs::Open(dataDir())) ADD_FAILURE() << *error;
         CustomAnalytics::eventLogged = [this](const std::string& name) { events.push_back(name); };
@@ -37,7 +37,7 @@ protected:
     }
     ~SocialTest() override {
         CustomAnalytics::eventLogged = nullptr;
-        platform::Engine::ResetForTests();
+        platform::Engine::Shutdown();
         platform::PlayerPrefs::Close();
         platform::Settings::Reset();
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/log/Log.h"
 #include "platform/services/ReminderStore.h"
 #include "platform/services/SessionBus.h"
 #include "platform/settings/Settings.h"
@@ -33,7 +34,7 @@ State& S() {
     return state;
 }
 
-void Warn(const std::string& line) { std::fprintf(stderr, "zentara: reminders: %s\n", line.c_str()); }
+void Warn(const std::string& line) { Log::Warning("reminders: " + line); }
 
 void Save() {
     std::sort(S().pending.begin(), S().pending.end(),

@@ -67,12 +67,15 @@ public:
     const FrameTiming& lastFrame() const { return timing_; }
     int drawableWidth() const { return pixelWidth_; }
     int drawableHeight() const { return pixelHeight_; }
+    /// The window holds the pointer for mouse look (the head-tracked views, while focused).
+    bool relativeMouse() const { return relativeMouse_; }
 
 private:
     DesktopApp() = default;
     void HandleWindowEvent(const SDL_Event& event);
     void UpdateSizes();
     void WaitForFrameCap();
+    void UpdateMouseLook();
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
@@ -82,6 +85,7 @@ private:
     std::shared_ptr<SdlMixer> mixer_;
     bool fullscreen_ = false;
     bool minimized_ = false;
+    bool relativeMouse_ = false;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to go back to after fullscreen
     unsigned long long frameStart_ = 0, lastBegin_ = 0, renderStart_ = 0;
