@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "persistence/GameRules.h"
-
 #include <limits>
+
+#include "persistence/GameRules.h"
 
 TEST(GameRules, OddCareerLevelsOutsideThePassthroughViewsAreTerraceLevels) {
     struct Case {
