@@ -12,6 +12,7 @@
 #include "platform/app/desktop/RunDesktop.h"
 #include "platform/app/HeadlessApp.h"
 #include "platform/log/Log.h"
+#include "platform/math/Random.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
         return Fail("scene " + std::to_string(parsed.options.scene) + " is not in this build (1 or 2)");
 
     zentara::GameOptions options = parsed.options;
+    // Every game is a new one unless --seed fixes it; the line lets a run be repeated.
+    if (!options.seed) options.seed = platform::Random::EntropySeed();
+    std::cout << "seed: " << *options.seed << '\n' << std::flush;
     if (!options.headless) {
         if (std::optional<int> code = RunInWindow(options)) {
             platform::PlayerPrefs::Close();

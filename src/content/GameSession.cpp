@@ -1,6 +1,7 @@
 #include "content/GameSession.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "analytics/CustomAnalytics.h"
 #include "gameplay/GameController.h"
@@ -61,8 +62,9 @@ bool GameSession::terraceGame() const {
 }
 
 std::optional<int> GameSession::SkipTerraceLevel() {
-    if (!terraceGame()) return std::nullopt;
     SaveState& state = SaveManager::instance->state;
+    // The last level of all has no next one; the run is refused as a terrace level then.
+    if (!terraceGame() || state.playerLevel == std::numeric_limits<int>::max()) return std::nullopt;
     state.playerLevel += 1;
     SaveManager::instance->UpdateState();
     return SaveManager::instance->state.playerLevel;

@@ -75,7 +75,7 @@ void GameController::SetGameMode() {
         SetPlayerRotation(0);
         EnableSpawners(true, false);
         CustomAnalytics::LogEvent("Multiplayer Play");
-    } else if (GameRules::IsCareer(mode)) {
+    } else {
         const bool terrace = GameRules::IsTerraceLevel(mode, playerLevel, ViewSettings().arModeOn);
         gameType = GameType::career;
         SetPlayerRotation(terrace ? 180 : 0);

@@ -2,13 +2,11 @@
 // multiplayer match runs its 45 seconds, and a lost game saves nothing.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "analytics/AnalyticsSaveManager.h"
+#include "app/ZentaraProcess.h"
 #include "content/GameSession.h"
 #include "enemies/RoboAttack.h"
 #include "gameplay/ObjectsPooler.h"
@@ -24,31 +22,12 @@ using namespace platform;
 namespace zentara::test {
 namespace {
 
-struct ProcessRun {
-    int exitCode = -1;
-    std::string out;
-};
+std::string StoredPlayerId(const std::string& dir) { return StoredAnalytics(dir).playerId; }
 
-ProcessRun RunZentara(const std::string& args) {
-    ProcessRun run;
-    const std::string command = std::string(ZENTARA_EXE) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-// The progress record as a fresh start of the game would read it from the data directory.
-SaveState StoredProgress(const std::string& dir) {
-    Engine::Shutdown();
-    PlayerPrefs::Open(dir);
-    SaveState state = GameObject::Create("Reader")->AddComponent<SaveManager>()->state;
-    Engine::Shutdown();
-    PlayerPrefs::Close();
-    return state;
+// The number on the run's "seed: N" line, or an empty text.
+std::string SeedLine(const std::string& out) {
+    const auto at = out.find("seed: ");
+    return at == std::string::npos ? std::string() : out.substr(at + 6, out.find('\n', at) - at - 6);
 }
 
 class WholeGameTest : public ::testing::Test {
@@ -90,11 +69,29 @@ TEST(ZentaraExecutable, AutoplayWinsCareerLevelTwoAndTheSaveReadsLevelThree) {
     EXPECT_EQ(saved.tokens, 100);
 }
 
+TEST(ZentaraExecutable, EveryFreshStartIsADifferentGameUnlessTheSeedIsGiven) {
+    zentara::testing::TempDir first, second, again;
+    const std::string quick = "--headless --level 2 --frames 3 --data-dir ";
+    const ProcessRun a = RunZentara(quick + first.path());
+    const ProcessRun b = RunZentara(quick + second.path());
+    ASSERT_EQ(a.exitCode, 0);
+    ASSERT_EQ(b.exitCode, 0);
+    ASSERT_EQ(StoredPlayerId(first.path()).size(), 12u);
+    EXPECT_NE(StoredPlayerId(first.path()), StoredPlayerId(second.path()));
+    ASSERT_FALSE(SeedLine(a.out).empty()) << a.out;
+    EXPECT_NE(SeedLine(a.out), SeedLine(b.out));
+    // The printed seed repeats the run: the same id is drawn on a fresh data directory.
+    const ProcessRun repeat = RunZentara("--seed " + SeedLine(a.out) + " " + quick + again.path());
+    EXPECT_EQ(SeedLine(repeat.out), SeedLine(a.out));
+    EXPECT_EQ(StoredPlayerId(again.path()), StoredPlayerId(first.path()));
+}
+
 TEST(ZentaraExecutable, BadArgumentsAndHelp) {
     const ProcessRun help = RunZentara("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--autoplay"), std::string::npos);
     EXPECT_EQ(RunZentara("--level zero").exitCode, 2);
+    EXPECT_EQ(RunZentara("--headless --level 99999999999").exitCode, 2);
     EXPECT_EQ(RunZentara("--headless --scene 7").exitCode, 2);
     // Level 1 is a terrace level, which this build cannot finish: asked for, it is refused.
     zentara::testing::TempDir dir;

@@ -195,7 +195,7 @@ class GameTest : public EngineTest {
 protected:
     GameTest() {
         platform::Settings::Reset();
-        platform::Settings::LoadFiles({platform::Settings::ShippedPath()});
+        platform::Settings::LoadShipped();
         if (auto error = platform::PlayerPrefs::Open(dataDir.path())) ADD_FAILURE() << *error;
         CustomAnalytics::eventLogged = [this](const std::string& name) { events.push_back(name); };
         platform::SceneManager::ClearRegistry();
