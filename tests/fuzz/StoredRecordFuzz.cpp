@@ -1,6 +1,7 @@
 // The stored-record decode path, as a damaged disk or zentara-save can hand it over: Base64 →
 // triple DES → XML record, for the progress record; the same text read directly as each of the
 // three XML records. Whatever decodes must write back to a text that reads back the same.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,14 +16,20 @@
 
 namespace {
 
-// The seed envelopes are sealed under the test passphrase of the vectors.
+std::string ReadVector(const char* name) {
+    const std::filesystem::path path = std::filesystem::path(ZENTARA_FUZZ_VECTORS_DIR) / name;
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The seed envelopes are sealed under the test passphrase of the vectors; without it every
+// input would stop at the cipher and the XML side would never be reached through it.
 void UseTheVectorsPassphrase() {
     static const bool done = [] {
-        std::ifstream in(ZENTARA_FUZZ_PASSPHRASE_FILE, std::ios::binary);
-        const std::string passphrase((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        fuzz::Require(!passphrase.empty(), "the vectors' passphrase file is readable");
-        platform::Settings::SetString(SaveHelper::hashSetting, passphrase);
+        platform::Settings::SetString(SaveHelper::hashSetting, ReadVector("passphrase-95.txt"));
         platform::Log::SetSink([](platform::Log::Level, const std::string&) {});  // refusals are expected here
+        fuzz::Require(SaveHelper::Decrypt(ReadVector("progress-default.envelope")).has_value(),
+                      "the vectors' envelope opens under the passphrase in use");
         return true;
     }();
     (void)done;
