@@ -56,7 +56,6 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
         // A player's desktop shows the reminders; headless runs only keep them.
         platform::LocalNotifications::SetDesktopDelivery(true);
         session = std::make_unique<zentara::GameSession>(zentara::SetupFrom(options));
-        zentara::PrepareSession(*session, options);
         // In a window the player closes a full-screen ad; the self-playing demo lets it close itself.
         platform::AdNetwork::SetPlayerCloses(!options.autoplay);
         session->onEvent = [](const std::string& name) { std::cout << "event: " << name << '\n' << std::flush; };
@@ -90,8 +89,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (auto error = platform::PlayerPrefs::OpenDefault()) return Fail(*error);
-    if (parsed.options.scene != zentara::Scenes::kMainMenu && parsed.options.scene != zentara::Scenes::kGame)
-        return Fail("scene " + std::to_string(parsed.options.scene) + " is not in this build (1 or 2)");
+    const int scene = parsed.options.scene;
+    if (scene != zentara::Scenes::kMainMenu && scene != zentara::Scenes::kGame && scene != zentara::Scenes::kTerraceGame)
+        return Fail("scene " + std::to_string(scene) + " is not in this build (1, 2 or 3)");
 
     zentara::GameOptions options = parsed.options;
     // Every game is a new one unless --seed fixes it; the line lets a run be repeated.

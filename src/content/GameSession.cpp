@@ -54,25 +54,8 @@ void GameSession::ApplySetup(const GameSetup& setup) {
     }
 }
 
-bool GameSession::terraceGame() const {
-    if (firstScene_ != Scenes::kGame || !SaveManager::instance || !Quorin::XR::SaveManager::Instance) return false;
-    const SaveState& state = SaveManager::instance->state;
-    return GameRules::IsTerraceLevel(state.gameModeSelected, state.playerLevel,
-                                     Quorin::XR::SaveManager::Instance->state.arModeOn);
-}
-
-std::optional<int> GameSession::SkipTerraceLevel() {
-    SaveState& state = SaveManager::instance->state;
-    // The last level of all has no next one; the run is refused as a terrace level then.
-    if (!terraceGame() || state.playerLevel == std::numeric_limits<int>::max()) return std::nullopt;
-    state.playerLevel += 1;
-    SaveManager::instance->UpdateState();
-    return SaveManager::instance->state.playerLevel;
-}
-
 void GameSession::PlayAgain() {
     menuReached_ = false;
-    SkipTerraceLevel();
     SceneManager::LoadScene(Scenes::kGame);
 }
 
