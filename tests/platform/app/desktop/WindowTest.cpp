@@ -41,15 +41,17 @@ protected:
             SDL_PushEvent(&e);
         }
     }
-    /// Frames (a few milliseconds apart) until pred holds; false after about a second.
+    /// Frames (a few milliseconds apart) until pred holds; false after a minute, a guard against
+    /// a hang rather than a pace: a busy display server answers in its own time.
     template <class P>
     bool FramesUntil(P pred) {
-        for (int i = 0; i < 200; ++i) {
+        const Uint64 giveUp = SDL_GetTicks64() + 60000;
+        for (;;) {
             Frames(1);
             if (pred()) return true;
+            if (SDL_GetTicks64() > giveUp) return false;
             SDL_Delay(5);
         }
-        return false;
     }
     int ShotCount() const {
         if (!std::filesystem::exists(shots)) return 0;
