@@ -127,6 +127,7 @@ std::string GameUsage() {
            "  --screenshot FILE     write the last drawn frame as PNG when the run ends\n"
            "  --settings FILE       read one more settings file\n"
            "  --set KEY=VALUE       override one setting\n"
+           "  --show-reminder ID    show the pending reminder ID if it is due, and end (run by its timer)\n"
            "  --help                print this text\n"
            "Headless, one line is printed per analytics event (\"event: Career Play\") and per\n"
            "game end (\"result: win level=2 score=37\"); the run ends when the game asks for the\n"
