@@ -12,6 +12,7 @@
 #include "platform/app/desktop/RunDesktop.h"
 #include "platform/app/HeadlessApp.h"
 #include "platform/log/Log.h"
+#include "platform/math/Random.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -35,7 +36,6 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
     run.screenshotPath = options.screenshot;
     run.start = [&] {
         session = std::make_unique<zentara::GameSession>(zentara::SetupFrom(options));
-        zentara::PrepareSession(*session, options);
         // In a window the player closes a full-screen ad; the self-playing demo lets it close itself.
         platform::AdNetwork::SetPlayerCloses(!options.autoplay);
         session->onEvent = [](const std::string& name) { std::cout << "event: " << name << '\n' << std::flush; };
@@ -68,10 +68,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (auto error = platform::PlayerPrefs::OpenDefault()) return Fail(*error);
-    if (parsed.options.scene != zentara::Scenes::kMainMenu && parsed.options.scene != zentara::Scenes::kGame)
-        return Fail("scene " + std::to_string(parsed.options.scene) + " is not in this build (1 or 2)");
+    const int scene = parsed.options.scene;
+    if (scene != zentara::Scenes::kMainMenu && scene != zentara::Scenes::kGame && scene != zentara::Scenes::kTerraceGame)
+        return Fail("scene " + std::to_string(scene) + " is not in this build (1, 2 or 3)");
 
     zentara::GameOptions options = parsed.options;
+    // Every game is a new one unless --seed fixes it; the line lets a run be repeated.
+    if (!options.seed) options.seed = platform::Random::EntropySeed();
+    std::cout << "seed: " << *options.seed << '\n' << std::flush;
     if (!options.headless) {
         if (std::optional<int> code = RunInWindow(options)) {
             platform::PlayerPrefs::Close();

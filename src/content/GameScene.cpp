@@ -1,5 +1,6 @@
-// Scene 2: the arena game. The player stands at the origin on a small platform and looks along
-// +z into the arena, where portals open 110-140 units away; the terrace lies behind (-z).
+// Scenes 2 and 3: the game. The player stands at the origin on a small platform and looks along
+// +z into the arena, where portals open 110-140 units away, or is turned around to the terrace
+// that lies behind (-z).
 #include <cstdio>
 
 #include "content/Clips.h"
@@ -9,7 +10,8 @@
 #include "content/RobotKinds.h"
 #include "content/Scenes.h"
 #include "content/Templates.h"
-#include "content/TerracePlaceholder.h"
+#include "content/TerraceWorld.h"
+#include "content/ViewRig.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/CareerRoboSpawn.h"
 #include "gameplay/GameController.h"
@@ -18,15 +20,17 @@
 #include "gameplay/PlayerHealth.h"
 #include "gameplay/Shooter.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/SphereCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/RectTransform.h"
 #include "xr/CamDrag.h"
 #include "xr/FixedTouchField.h"
 #include "xr/GyroControl.h"
+#include "xr/WalkingFilter.h"
 
 using namespace platform;
 
@@ -45,7 +49,8 @@ MeshRenderer* Prop(const std::string& name, Transform* parent, std::vector<MeshP
     return renderer;
 }
 
-void BuildWorld() {
+// The scenery, hidden when the camera picture is the background.
+std::vector<GameObject*> BuildWorld() {
     auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
     sun->transform().SetLocalEulerAngles({50, -30, 0});
     sun->color = Color::Hex(0xB3E5FC);
@@ -54,24 +59,17 @@ void BuildWorld() {
     auto floorLook = Looks::Lit(Color::Hex(0x1A1F3A), Color::Hex(0x0D47A1) * 0.25f, 0);
     floorLook->SetMainTexture(Texture2D::Checker(64, 64, 4, Color::white(), Color{0.5f, 0.55f, 0.7f, 1}));
     floorLook->SetTextureScale("_MainTex", {30, 30});
-    Prop("Floor", nullptr, {{P::Plane, {}, {}, {80, 1, 80}}}, floorLook, {0, -40, 60});
-    Prop("Platform", nullptr, {{P::Cylinder, {}, {}, {12, 1, 12}}, {P::Torus, {0, 1, 0}, {}, {13, 4, 13}}},
-         Looks::Lit(Color::Hex(0x263238), Color::Hex(0x18FFFF) * 0.3f), {0, -4, 0});
+    std::vector<GameObject*> scenery;
+    scenery.push_back(&Prop("Floor", nullptr, {{P::Plane, {}, {}, {80, 1, 80}}}, floorLook, {0, -40, 60})->gameObject());
+    scenery.push_back(&Prop("Platform", nullptr, {{P::Cylinder, {}, {}, {12, 1, 12}}, {P::Torus, {0, 1, 0}, {}, {13, 4, 13}}},
+         Looks::Lit(Color::Hex(0x263238), Color::Hex(0x18FFFF) * 0.3f), {0, -4, 0})->gameObject());
     // Pylons around the arena give the eye something to turn against.
     for (int i = 0; i < 6; ++i) {
         const float x = -250.0f + 100.0f * i;
-        Prop("Pylon" + std::to_string(i), nullptr, {{P::Cylinder, {}, {}, {6, 60, 6}}, {P::Sphere, {0, 62, 0}, {}, {10, 10, 10}}},
-             Looks::Lit(Color::Hex(0x1B1B2F), Color::Hex(0xD500F9) * 0.6f), {x, -40, 280});
+        scenery.push_back(&Prop("Pylon" + std::to_string(i), nullptr, {{P::Cylinder, {}, {}, {6, 60, 6}}, {P::Sphere, {0, 62, 0}, {}, {10, 10, 10}}},
+             Looks::Lit(Color::Hex(0x1B1B2F), Color::Hex(0xD500F9) * 0.6f), {x, -40, 280})->gameObject());
     }
-}
-
-// The terrace lies behind the player; its spawner arrives with the terrace enemies.
-Component* BuildTerrace() {
-    MeshRenderer* deck = Prop("Terrace", nullptr, {{P::Cube, {}, {}, {200, 4, 120}}},
-                              Looks::Lit(Color::Hex(0x37474F), Color::black(), 0.1f), {0, -20, -120});
-    auto* spawner = deck->gameObject().AddComponent<TerracePlaceholder>();
-    spawner->SetEnabled(false);  // the controller switches it on for terrace levels
-    return spawner;
+    return scenery;
 }
 
 struct PlayerRig {
@@ -110,30 +108,27 @@ void BuildGun(GameObject& camera, Shooter& shooter) {
     shooter.laserSound = laser;
 }
 
-PlayerRig BuildPlayer(Image& healthBar, FixedTouchField& touchField) {
+PlayerRig BuildPlayer(GameHud& hud, std::vector<GameObject*> scenery) {
     GameObject* parent = GameObject::Create("PlayerParent");
     GameObject* player = GameObject::Create("Player", &parent->transform());
     player->tag = "Player";
-    player->AddComponent<SphereCollider>()->radius = 2;
-    player->AddComponent<PlayerHealth>()->healthBar = &healthBar;
+    // Reaches down to where missiles and shells aim (5 below the player), so that they strike.
+    auto* body = player->AddComponent<CapsuleCollider>();
+    body->center = {0, -3, 0};
+    body->radius = 3;
+    body->height = 12;
+    player->AddComponent<PlayerHealth>()->healthBar = hud.healthBar;
+    player->AddComponent<WalkingFilter>()->debugAccelerationOn = false;  // the real accelerometer
 
-    GameObject* camera = GameObject::Create("Camera", &player->transform());
-    camera->tag = "MainCamera";
-    camera->transform().SetLocalPosition({0, 1.6f, 0});
-    auto* cam = camera->AddComponent<Camera>();
-    cam->fieldOfView = 60;
-    cam->farClipPlane = 1500;
-    camera->AddComponent<AudioListener>();
-    auto* drag = camera->AddComponent<CamDrag>();
-    drag->touchField = &touchField;
-    auto* gyro = camera->AddComponent<Quorin::XR::GyroControl>();
-    gyro->head = camera;
+    ViewRig view = BuildViewRig({&player->transform(), std::move(scenery), {RectTransform::Of(hud.touchField->gameObject()).canvas()},
+                                 hud.touchField, false});
+    GameObject* camera = view.head;
 
     auto* shooter = player->AddComponent<Shooter>();
     shooter->cam = &camera->transform();
     shooter->firerate = 0.35f;
     BuildGun(*camera, *shooter);
-    return {&parent->transform(), &player->transform(), drag, gyro};
+    return {&parent->transform(), &player->transform(), view.camDrag, view.gyroControl};
 }
 
 CareerRoboSpawn* BuildCareerSpawner(Text& objectives) {
@@ -159,9 +154,10 @@ void BuildPool() {
     pool->pooledObjectTemplates = {
         {Templates::ShooterBulletArena(), 12, true},
         {Templates::HitParticles(), 8, true},
-        {Templates::SmallExplosionEffect(), 6, true},
+        {Templates::SmallExplosionEffect(), 12, true},
         {Templates::Portal(), 3, true},
     };
+    for (PoolTemplate& entry : TerracePoolTemplates()) pool->pooledObjectTemplates.push_back(std::move(entry));
     const auto& kinds = RobotKinds();
     for (std::size_t k = 0; k < kinds.size(); ++k)
         pool->pooledObjectTemplates.push_back({Templates::Robot(kinds[k], static_cast<int>(k)), k == 0 ? 8 : 2, true});
@@ -183,7 +179,8 @@ void BuildMusic() {
     manager->sfxClips = {Clips::Click()};
 }
 
-void BuildController(const PlayerRig& rig, CareerRoboSpawn& spawner, Component& terrace, GameHud& hud, GameOver& gameOver) {
+void BuildController(const PlayerRig& rig, CareerRoboSpawn& spawner, TerraceSpawner& terrace, GameHud& hud,
+                     GameOver& gameOver) {
     auto* controller = gameOver.gameObject().AddComponent<GameController>();
     controller->gyroControl = rig.gyroControl;
     controller->camDrag = rig.camDrag;
@@ -202,16 +199,18 @@ void BuildController(const PlayerRig& rig, CareerRoboSpawn& spawner, Component& 
 
 void BuildGame() {
     BuildPersistentManagers();
-    BuildWorld();
-    Component* terrace = BuildTerrace();
+    std::vector<GameObject*> scenery = BuildWorld();
     // GameOver first: the controller's object carries both, and the HUD fills the panels in.
     auto* gameOver = GameObject::Create("GameController")->AddComponent<GameOver>();
     GameHud hud = BuildGameHud(*gameOver);
-    PlayerRig rig = BuildPlayer(*hud.healthBar, *hud.touchField);
+    TerraceParts terrace = BuildTerrace(*hud.objectivesText);
+    scenery.push_back(terrace.scenery);
+    PlayerRig rig = BuildPlayer(hud, std::move(scenery));
+    terrace.spawner->player = rig.player;
     CareerRoboSpawn* spawner = BuildCareerSpawner(*hud.objectivesText);
     BuildPool();
     BuildMusic();
-    BuildController(rig, *spawner, *terrace, hud, *gameOver);
+    BuildController(rig, *spawner, *terrace.spawner, hud, *gameOver);
 }
 
 }  // namespace zentara::Scenes

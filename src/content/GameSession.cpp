@@ -1,6 +1,7 @@
 #include "content/GameSession.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "analytics/CustomAnalytics.h"
 #include "gameplay/GameController.h"
@@ -53,24 +54,8 @@ void GameSession::ApplySetup(const GameSetup& setup) {
     }
 }
 
-bool GameSession::terraceGame() const {
-    if (firstScene_ != Scenes::kGame || !SaveManager::instance || !Quorin::XR::SaveManager::Instance) return false;
-    const SaveState& state = SaveManager::instance->state;
-    return GameRules::IsTerraceLevel(state.gameModeSelected, state.playerLevel,
-                                     Quorin::XR::SaveManager::Instance->state.arModeOn);
-}
-
-std::optional<int> GameSession::SkipTerraceLevel() {
-    if (!terraceGame()) return std::nullopt;
-    SaveState& state = SaveManager::instance->state;
-    state.playerLevel += 1;
-    SaveManager::instance->UpdateState();
-    return SaveManager::instance->state.playerLevel;
-}
-
 void GameSession::PlayAgain() {
     menuReached_ = false;
-    SkipTerraceLevel();
     SceneManager::LoadScene(Scenes::kGame);
 }
 

@@ -60,16 +60,10 @@ public:
     void AfterFrame();
 
     const std::vector<GameResult>& results() const { return results_; }
-    /// The save asks for a terrace level (an odd career level outside the passthrough views),
-    /// which has no enemies in this build: such a game never ends by itself.
-    bool terraceGame() const;
-    /// Terrace levels have no enemies in this build: moves the save on to the next level, an
-    /// arena level. Returns the level now to be played, or nothing when it already was one.
-    std::optional<int> SkipTerraceLevel();
     /// The main menu was loaded after the first scene.
     bool menuReached() const { return menuReached_; }
-    /// Loads the game scene again for the next game (at the end of this frame), skipping a saved
-    /// terrace level as SkipTerraceLevel does. Until the menus exist the window goes on this way.
+    /// Loads the game scene again for the next game (at the end of this frame), at the level the
+    /// save now holds. Until the menus exist the window goes on this way.
     void PlayAgain();
 
 private:

@@ -5,8 +5,10 @@
 namespace zentara::Scenes {
 
 void RegisterAll() {
+    RegisterJoystickSetup();
     platform::SceneManager::Register(kMainMenu, kMainMenuName, BuildMainMenu);
     platform::SceneManager::Register(kGame, kGameName, BuildGame);
+    platform::SceneManager::Register(kTerraceGame, kTerraceGameName, BuildGame);
 }
 
 }  // namespace zentara::Scenes

@@ -5,15 +5,21 @@ namespace zentara::Scenes {
 
 inline constexpr int kMainMenu = 1;
 inline constexpr int kGame = 2;
+/// The fixed terrace game under multiplayer rules: the game scene, which the controller tells apart.
+inline constexpr int kTerraceGame = 3;
 inline constexpr const char* kMainMenuName = "1_MainMenu";
 inline constexpr const char* kGameName = "2_Game";
+inline constexpr const char* kTerraceGameName = "3_Terrace";
 
 /// Registers every scene of this build with the scene manager (safe to call again).
 void RegisterAll();
 
-/// The managers that live for the whole run: save stores, analytics, ads, the back key. Every
+/// The managers that live for the whole run: save stores, analytics, ads, the back key, the
+/// drift meter. Every
 /// scene builds them; their singleton rule keeps the first and destroys later copies.
 void BuildPersistentManagers();
+/// Makes the joystick setup wizard loadable from its resource path (safe to call again).
+void RegisterJoystickSetup();
 void BuildMainMenu();
 void BuildGame();
 

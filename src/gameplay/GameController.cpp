@@ -6,6 +6,7 @@
 #include "analytics/CustomAnalytics.h"
 #include "gameplay/CareerRoboSpawn.h"
 #include "gameplay/GameOver.h"
+#include "gameplay/TerraceSpawner.h"
 #include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
@@ -75,7 +76,7 @@ void GameController::SetGameMode() {
         SetPlayerRotation(0);
         EnableSpawners(true, false);
         CustomAnalytics::LogEvent("Multiplayer Play");
-    } else if (GameRules::IsCareer(mode)) {
+    } else {
         const bool terrace = GameRules::IsTerraceLevel(mode, playerLevel, ViewSettings().arModeOn);
         gameType = GameType::career;
         SetPlayerRotation(terrace ? 180 : 0);

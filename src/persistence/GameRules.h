@@ -9,8 +9,9 @@ inline constexpr int kTerraceGameScene = 3;
 
 /// `SaveState::gameModeSelected` 1 is a multiplayer match.
 constexpr bool IsMultiplayer(int gameModeSelected) { return gameModeSelected == 1; }
-/// `SaveState::gameModeSelected` 0 is a career game.
-constexpr bool IsCareer(int gameModeSelected) { return gameModeSelected == 0; }
+/// Every other value is a career game: the menus store only 0 and 1, and a record that holds
+/// anything else (a damaged disk, zentara-save) must still give a game that can end.
+constexpr bool IsCareer(int gameModeSelected) { return !IsMultiplayer(gameModeSelected); }
 
 /// Odd career levels are terrace levels, except in the camera-passthrough views (AR and AV),
 /// where every level is an arena level.

@@ -31,7 +31,7 @@ class AdManagerTest : public zentara::test::EngineTest {
 protected:
     AdManagerTest() {
         Settings::Reset();
-        Settings::LoadFiles({Settings::ShippedPath()});
+        Settings::LoadShipped();
         if (auto error = PlayerPrefs::Open(dataDir.path())) ADD_FAILURE() << *error;
         CustomAnalytics::eventLogged = [this](const std::string& name) { events.push_back(name); };
     }

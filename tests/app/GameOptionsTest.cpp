@@ -49,6 +49,14 @@ TEST(GameOptions, HelpIsAFlagAndTheUsageNamesEveryFlag) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
+TEST(GameOptions, TheEndsOfEachRangeAreAccepted) {
+    EXPECT_EQ(ParseGameOptions({"--level", "2147483647"}).options.level, 2147483647);
+    EXPECT_EQ(ParseGameOptions({"--level", "1"}).options.level, 1);
+    EXPECT_EQ(ParseGameOptions({"--scene", "0"}).options.scene, 0);
+    EXPECT_EQ(ParseGameOptions({"--seed", "0"}).options.seed, 0u);
+    EXPECT_EQ(ParseGameOptions({"--frames", "9223372036854775807"}).options.frames, 9223372036854775807L);
+}
+
 TEST(GameOptions, BadInputIsRefusedWithAClearError) {
     struct Case {
         std::vector<std::string> args;
@@ -56,12 +64,20 @@ TEST(GameOptions, BadInputIsRefusedWithAClearError) {
     };
     const Case cases[] = {
         {{"--level"}, "--level needs a value"},
-        {{"--level", "0"}, "at least 1"},
+        {{"--level", "0"}, "--level needs a whole number from 1 to 2147483647, not \"0\""},
+        {{"--level", "99999999999"}, "--level needs a whole number from 1 to 2147483647, not \"99999999999\""},
+        {{"--level", "2147483648"}, "from 1 to 2147483647"},
+        {{"--level", "-2147483649"}, "from 1 to 2147483647"},
+        {{"--scene", "4294967298"}, "--scene needs a whole number from 0 to 2147483647"},
+        {{"--scene", "-1"}, "from 0 to"},
+        {{"--frames", "99999999999999999999"}, "--frames needs a whole number from 1 to"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number from 0 to 18446744073709551615"},
         {{"--level", "two"}, "\"two\""},
         {{"--level", "3x"}, "\"3x\""},
         {{"--mode", "survival"}, "career or multiplayer"},
         {{"--view", "3d"}, "normal, gyro, vr, ar or av"},
-        {{"--frames", "-5"}, "at least 1"},
+        {{"--frames", "-5"}, "from 1 to"},
+        {{"--frames", "0"}, "from 1 to"},
         {{"--seed", "-1"}, "--seed"},
         {{"--scene", ""}, "--scene"},
         {{"--fast"}, "unknown argument \"--fast\""},

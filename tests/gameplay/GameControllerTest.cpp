@@ -52,15 +52,32 @@ TEST_F(GameControllerTest, TheSavedModeLevelAndViewChooseSideSpawnerObjectsAndEv
     }
 }
 
-TEST_F(GameControllerTest, AnUnknownSavedModeLeavesTheSceneAsItWasAndLogsNothing) {
-    Prepare(2, 2);
-    GameScene& s = LoadGame(2, [](GameScene& g) { g.playerParent->SetLocalEulerAngles({0, 45, 0}); });
-    Frames(1);
-    EXPECT_NEAR(Yaw(*s.playerParent), 45, 0.01f);
-    EXPECT_FALSE(s.career->enabled());
-    EXPECT_FALSE(s.terrace->enabled());
-    EXPECT_TRUE(s.careerOnly->activeSelf() && s.multiOnly->activeSelf());
-    EXPECT_EQ(Logged("Career_Play") + Logged("Multiplayer_Play") + Logged("Skillz_Play"), 0);
+// The menus store only 0 and 1; any other stored mode (an edited or damaged record) plays the
+// career rules, so the game has a spawner and can end.
+TEST_F(GameControllerTest, AnUnknownSavedModePlaysAsCareer) {
+    struct Case {
+        int mode, level;
+        float yaw;
+        bool careerOn, terraceOn;
+    } cases[] = {{2, 2, 0, true, false}, {7, 2, 0, true, false}, {-1, 2, 0, true, false}, {7, 3, 180, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Engine::Shutdown();
+        events.clear();
+        Prepare(c.level, c.mode);
+        GameScene& s = LoadGame(2, [](GameScene& g) { g.playerParent->SetLocalEulerAngles({0, 45, 0}); });
+        Frames(1);
+        EXPECT_EQ(s.controller->gameType, GameType::career);
+        EXPECT_NEAR(Yaw(*s.playerParent), c.yaw, 0.01f);
+        EXPECT_EQ(s.career->enabled(), c.careerOn);
+        EXPECT_EQ(s.terrace->enabled(), c.terraceOn);
+        EXPECT_TRUE(s.careerOnly->activeSelf());
+        EXPECT_FALSE(s.multiOnly->activeSelf());
+        EXPECT_EQ(Logged("Career_Play"), 1);
+        if (c.careerOn) {
+            EXPECT_EQ(s.career->totalRobosSpawned, 5) << "the career target of the level";
+        }
+    }
 }
 
 TEST_F(GameControllerTest, ASceneWithoutATerraceSpawnerStillStartsATerraceLevel) {

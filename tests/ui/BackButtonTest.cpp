@@ -24,7 +24,7 @@ class BackButtonTest : public zentara::test::EngineTest {
 protected:
     BackButtonTest() {
         Settings::Reset();
-        Settings::LoadFiles({Settings::ShippedPath()});
+        Settings::LoadShipped();
         if (auto error = PlayerPrefs::Open(dataDir.path())) ADD_FAILURE() << *error;
         SceneManager::ClearRegistry();
         // Every scene has its fader, and carries a back-key handler of its own like the real ones.

@@ -4,6 +4,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/device/Application.h"
 #include "platform/device/XRDevice.h"
+#include "platform/device/camera/WebCamTexture.h"
 #include "platform/input/InputFeed.h"
 #include "platform/math/Random.h"
 #include "platform/net/Http.h"
@@ -14,6 +15,7 @@
 #include "platform/scene/ScreenTakeover.h"
 #include "platform/scene/World.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/Permission.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
@@ -28,6 +30,7 @@ void Init() {
     // Input first: every later hook and step sees this frame's input; the UI routes it at once.
     MainLoop::AddPollHook(InputFeed::BeginFrame);
     MainLoop::AddPollHook(EventSystem::ProcessFrame);
+    MainLoop::AddPollHook(WebCamTexture::PollAll);
     MainLoop::AddPollHook(AdNetwork::Poll);
     MainLoop::AddPollHook(Http::Poll);  // finished requests resume their routines in step 4
     MainLoop::AddPhysicsStepHook(Physics::Step);
@@ -53,7 +56,9 @@ constexpr void (*kTearDown[])() = {
     Application::ResetForTests,
     Screen::ResetForTests,
     XRDevice::ResetForTests,
+    WebCamTexture::ResetForTests,
     AdNetwork::ResetForTests,
+    Permission::ResetForTests,
     Http::AbortAll,
 };
 

@@ -34,6 +34,7 @@ void PhysicsSteps() {
     while (s.accumulator + kStepTolerance >= Time::fixedDeltaTime) {
         s.accumulator -= Time::fixedDeltaTime;
         Time::deltaTime = Time::fixedDeltaTime;
+        Time::fixedTime += Time::fixedDeltaTime;
         SceneLoop::RunFixedUpdates();
         for (auto& hook : s.physicsHooks) hook();
     }

@@ -23,7 +23,7 @@ void Time::Reset() {
     deltaTime = unscaledDeltaTime = 0.0f;
     fixedDeltaTime = 0.02f;
     timeScale = 1.0f;
-    time = unscaledTime = realtimeSinceStartup = 0.0;
+    time = unscaledTime = realtimeSinceStartup = fixedTime = 0.0;
     frameCount = 0;
 }
 

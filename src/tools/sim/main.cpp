@@ -1,4 +1,4 @@
-// zentara-sim: plays career (or multiplayer) arena levels headless with autoplay and prints a
+// zentara-sim: plays career levels (terrace and arena) or multiplayer matches headless with autoplay and prints a
 // table per level plus the simulated frames per second. Designers balance the robot kinds with it.
 #include <unistd.h>
 
@@ -45,8 +45,10 @@ int main(int argc, char** argv) {
     {
         zentara::sim::Simulator sim(parsed.options, dir);
         std::cout << zentara::sim::TableHeader() << '\n';
-        for (int level = parsed.options.firstLevel; level <= parsed.options.lastLevel; ++level)
+        for (int level = parsed.options.firstLevel;; ++level) {
             std::cout << zentara::sim::TableLine(sim.PlayLevel(level)) << '\n' << std::flush;
+            if (level == parsed.options.lastLevel) break;  // not level <= last: the last may be the largest int
+        }
         const double fps = sim.frameSeconds() > 0 ? sim.framesPlayed() / sim.frameSeconds() : 0;
         std::printf("simulated %ld frames in %.2f s: %.0f frames per second\n", sim.framesPlayed(), sim.frameSeconds(), fps);
     }

@@ -49,15 +49,24 @@ TEST_F(CameraTest, AllCamerasComeInDepthOrder) {
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{back, mid, midLater, top}));
 }
 
-TEST_F(CameraTest, ViewportReachingPastTheEdgeKeepsItsPixelSize) {
+TEST_F(CameraTest, ViewportReachingPastTheEdgeIsItsOnScreenPart) {
     Camera* cam = MakeCamera("Eye");
     cam->rect = {-0.25f, 0, 0.75f, 1};
     const Rect px = cam->pixelRect();
-    EXPECT_FLOAT_EQ(px.x, -0.25f * Screen::width);
-    EXPECT_FLOAT_EQ(px.width, 0.75f * Screen::width);
-    EXPECT_FLOAT_EQ(cam->aspect(), 0.75f * Screen::width / Screen::height);
+    EXPECT_FLOAT_EQ(px.x, 0.0f);
+    EXPECT_FLOAT_EQ(px.width, 0.5f * Screen::width);
+    EXPECT_FLOAT_EQ(cam->aspect(), 0.5f * Screen::width / Screen::height);
     cam->targetTexture = RenderTexture::Create(200, 100);
-    EXPECT_FLOAT_EQ(cam->pixelRect().width, 150.0f);
+    EXPECT_FLOAT_EQ(cam->pixelRect().width, 100.0f);
+    // The split-screen eyes: each its own half, the view's centre in the middle of the half.
+    cam->targetTexture = nullptr;
+    cam->rect = {0.5f, 0, 1, 1};
+    EXPECT_FLOAT_EQ(cam->pixelRect().x, 0.5f * Screen::width);
+    EXPECT_FLOAT_EQ(cam->pixelRect().width, 0.5f * Screen::width);
+    const Vector3 ahead = cam->WorldToScreenPoint(cam->transform().position() + Vector3::forward() * 10);
+    EXPECT_NEAR(ahead.x, 0.75f * Screen::width, 1e-3f);
+    cam->rect = {0.5f, 0, -0.25f, 1};
+    EXPECT_FLOAT_EQ(cam->pixelRect().width, 0.0f);
 }
 
 TEST_F(CameraTest, ScreenPointsAndRaysAgree) {

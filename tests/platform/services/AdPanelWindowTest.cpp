@@ -29,7 +29,7 @@ protected:
     }
     void SetUp() override {
         Settings::Reset();
-        Settings::LoadFiles({Settings::ShippedPath()});
+        Settings::LoadShipped();
         DesktopTest::SetUp();
     }
     void TearDown() override {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
+#include "platform/log/Log.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -114,6 +117,54 @@ TEST_F(SettingsTest, ShippedFileHoldsThePassphrasesInTheirForm) {
         EXPECT_TRUE(std::all_of(value.begin(), value.end(), [](char ch) { return ch > ' ' && ch < 0x7f; }));
     }
     EXPECT_NE(GetString("codec.progressPassphrase"), GetString("codec.analyticsPassphrase").substr(0, 95));
+    EXPECT_EQ(GetInt("net.timeoutSeconds"), 10);
+}
+
+}  // namespace
+
+namespace {
+
+// The save passphrases come from the build alone; files and flags that try to change them are
+// refused with one line that names the key and never the value.
+TEST_F(SettingsTest, TheBuildTableCannotBeChangedByAFileOrAFlag) {
+    const std::string shipped = GetString("codec.progressPassphrase");
+    ASSERT_EQ(shipped.size(), 95u);
+    TempDir config;
+    config.Write("zentara/settings.toml", "[codec]\nanalyticsPassphrase = 'mine-0123456789'\n[net]\ntimeoutSeconds = 3\n");
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.path().c_str());
+    const auto file = dir.Write("other.toml", "[codec]\nprogressPassphrase = 'file-0123456789'\nextra = 1\n");
+    std::vector<std::string> args{"--settings", file, "--set", "codec.progressPassphrase=flag-0123456789",
+                                  "--set=codec.analyticsPassphrase=flag-9876543210"};
+    platform::LogCapture log;
+    ASSERT_FALSE(platform::Settings::Init(args));
+    EXPECT_EQ(GetString("codec.progressPassphrase"), shipped);
+    EXPECT_EQ(GetString("codec.analyticsPassphrase").size(), 125u);
+    EXPECT_FALSE(platform::Settings::Has("codec.extra"));
+    EXPECT_EQ(GetInt("net.timeoutSeconds"), 3) << "the rest of the player's file still counts";
+    ASSERT_EQ(log.lines().size(), 5u) << log.text();
+    for (const std::string& line : log.lines()) {
+        EXPECT_NE(line.find("is fixed by the build"), std::string::npos) << line;
+        EXPECT_EQ(line.find("0123456789"), std::string::npos) << line;
+        EXPECT_EQ(line.find("9876543210"), std::string::npos) << line;
+    }
+    EXPECT_NE(log.text().find(file + ": the setting codec.extra"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("--set: the setting codec.analyticsPassphrase"), std::string::npos) << log.text();
+}
+
+TEST_F(SettingsTest, ACopyOfTheShippedFileChangesNothingAndSaysNothing) {
+    const auto copy = dir.Write("copy.toml", std::string(platform::Settings::ShippedText()));
+    platform::LogCapture log;
+    ASSERT_FALSE(platform::Settings::LoadShipped({copy}));
+    EXPECT_EQ(GetString("codec.progressPassphrase").size(), 95u);
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(SettingsTest, TheProgramCarriesTheShippedFileAsTheBuildFoundIt) {
+    std::ifstream source(ZENTARA_SETTINGS_SOURCE, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(platform::Settings::ShippedText(), text);
+    ASSERT_FALSE(platform::Settings::LoadShipped());
     EXPECT_EQ(GetInt("net.timeoutSeconds"), 10);
 }
 

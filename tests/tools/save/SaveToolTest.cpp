@@ -35,7 +35,7 @@ class SaveToolTest : public ::testing::Test {
 protected:
     SaveToolTest() {
         platform::Settings::Reset();
-        platform::Settings::LoadFiles({platform::Settings::ShippedPath()});
+        platform::Settings::LoadShipped();
     }
     ~SaveToolTest() override { platform::Settings::Reset(); }
 
@@ -50,9 +50,6 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(work / "stdout"), ReadFile(work / "stderr")};
     }
     std::string data() const { return work / "data/zentara"; }
-    std::string TestPassphraseSettings() {
-        return work.Write("test-settings.toml", "[codec]\nprogressPassphrase = '" + Vector("passphrase-95.txt") + "'\n");
-    }
 
     zentara::testing::TempDir work;
 };
@@ -126,10 +123,9 @@ TEST_F(SaveToolTest, BadInputGivesAClearMessageAndANonZeroExit) {
     EXPECT_EQ(Tool({"keys"}).out, "") << "nothing was stored by a failed command";
 }
 
-TEST_F(SaveToolTest, AWrongPassphraseIsSaidWithoutShowingOne) {
-    const std::string settings = TestPassphraseSettings();
-    ASSERT_EQ(Tool({"--settings", settings, "encode", "system"}, Vector("progress-custom.xml")).exitCode, 0);
-    EXPECT_EQ(Tool({"--settings", settings, "get", "system"}).out, Vector("progress-custom.envelope"));
+TEST_F(SaveToolTest, ARecordUnderAnotherPassphraseIsSaidWithoutShowingOne) {
+    // The vector envelope was made under a passphrase that is not this build's.
+    ASSERT_EQ(Tool({"put", "system"}, Vector("progress-custom.envelope")).exitCode, 0);
     const ToolRun wrong = Tool({"decode", "system"});
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_THAT(wrong.err, HasSubstr("wrong passphrase"));
@@ -138,18 +134,51 @@ TEST_F(SaveToolTest, AWrongPassphraseIsSaidWithoutShowingOne) {
     EXPECT_THAT(wrong.err, ::testing::Not(HasSubstr(Vector("passphrase-95.txt").substr(0, 12))));
 }
 
-TEST_F(SaveToolTest, TheFiltersMatchTheVectorsAndRoundTrip) {
-    const std::string settings = TestPassphraseSettings();
-    EXPECT_EQ(Tool({"--settings", settings, "decrypt", "progress"}, Vector("progress-default.envelope") + "\n").out,
-              Vector("progress-default.xml"));
-    EXPECT_EQ(Tool({"--settings", settings, "encrypt", "progress"}, Vector("progress-default.xml")).out,
-              Vector("progress-default.envelope"));
+TEST_F(SaveToolTest, TheFiltersUseTheGamesCodecAndRoundTrip) {
+    EXPECT_EQ(Tool({"encrypt", "progress"}, Vector("progress-default.xml")).out,
+              SaveHelper::Encrypt(Vector("progress-default.xml")));
     const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x98\x83";
     for (const char* variant : {"progress", "analytics"}) {
         const std::string sealed = Tool({"encrypt", variant}, text).out;
         EXPECT_EQ(Tool({"decrypt", variant}, sealed).out, text) << variant;
     }
     EXPECT_FALSE(std::filesystem::exists(data())) << "the filters do not touch the store";
+}
+
+// A passphrase other than the build's would make every save unreadable: files and flags that
+// try are refused with one line, and the tool works on with the build's own.
+TEST_F(SaveToolTest, APassphraseFromAFileOrAFlagIsRefusedAndTheBuildsIsUsed) {
+    const std::string other = Vector("passphrase-95.txt");
+    const std::string file = work.Write("other.toml", "[codec]\nprogressPassphrase = '" + other + "'\n");
+    const std::string xml = Vector("progress-default.xml");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* key;
+        const char* playerFile;
+    } cases[] = {
+        {"--settings", {"--settings", file, "encrypt", "progress"}, "codec.progressPassphrase", ""},
+        {"--set", {"--set", "codec.progressPassphrase=" + other, "encrypt", "progress"}, "codec.progressPassphrase", ""},
+        {"the player's file", {"encrypt", "progress"}, "codec.analyticsPassphrase",
+         "[codec]\nanalyticsPassphrase = 'player-choice'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        work.Write("config/zentara/settings.toml", c.playerFile);
+        const ToolRun run = Tool(c.args, xml);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, SaveHelper::Encrypt(xml)) << "the build's passphrase";
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.key));
+        EXPECT_THAT(run.err, HasSubstr("fixed by the build"));
+        EXPECT_THAT(run.err, ::testing::Not(HasSubstr(other.substr(0, 12))));
+        EXPECT_THAT(run.err, ::testing::Not(HasSubstr("player-choice")));
+    }
+    // A player's copy of the shipped file repeats the build's values: nothing changes, nothing is said.
+    work.Write("config/zentara/settings.toml", std::string(platform::Settings::ShippedText()));
+    const ToolRun same = Tool({"encrypt", "progress"}, xml);
+    EXPECT_EQ(same.out, SaveHelper::Encrypt(xml));
+    EXPECT_EQ(same.err, "");
 }
 
 TEST_F(SaveToolTest, AnUnusableDataDirectoryIsOneErrorLine) {

@@ -16,7 +16,9 @@
 #include "platform/app/desktop/SdlMixer.h"
 #include "platform/audio/Mixer.h"
 #include "platform/device/Application.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/services/Permission.h"
 #include "platform/scene/Find.h"
 #include "platform/settings/Settings.h"
 #include "platform/scene/World.h"
@@ -115,12 +117,15 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& options, std:
         else Log::Info(why + "; the game runs silent");
     }
     Application::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+    Permission::UseDialog(true);
     app->UpdateSizes();
     app->lastBegin_ = SDL_GetPerformanceCounter();
     return app;
 }
 
 DesktopApp::~DesktopApp() {
+    Permission::UseDialog(false);
+    if (window_ && relativeMouse_) SDL_SetRelativeMouseMode(SDL_FALSE);
     if (mixer_) Audio::SetMixer(nullptr);
     mixer_.reset();
     Application::urlOpener = nullptr;
@@ -205,6 +210,7 @@ double DesktopApp::BeginFrame() {
         }
     }
     input_->EndOfEvents(seconds);
+    UpdateMouseLook();
     return options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds : seconds;
 }
 
@@ -232,6 +238,15 @@ void DesktopApp::WaitForFrameCap() {
     if (budget - elapsed > 0.002) SDL_Delay(static_cast<Uint32>((budget - elapsed - 0.001) * 1000.0));
     while (SecondsBetween(frameStart_, SDL_GetPerformanceCounter()) < budget) {
     }
+}
+
+// The head-tracked views turn the head with the mouse and no button: the window keeps the
+// pointer (hidden, relative motion) while it has the focus, and lets it go when it loses it.
+void DesktopApp::UpdateMouseLook() {
+    const bool want = HeadTracker::mouseLook() && Application::isFocused() && !minimized_;
+    if (want == relativeMouse_) return;
+    relativeMouse_ = want;
+    SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
 }
 
 void DesktopApp::RunFrame() { MainLoop::RunFrame(*this); }

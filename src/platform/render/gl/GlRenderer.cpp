@@ -127,9 +127,9 @@ bool GlRenderer::HasPostProcessing(const Camera& camera) const {
     return false;
 }
 
-// The viewport may reach past the output's edges: the camera draws its whole rectangle with its
-// own aspect and the part outside is cut, so (0.5, 0, 1, 1) shows the left half of its picture
-// on the right half of the screen, unsqueezed.
+// The camera's whole view is fitted into the on-screen part of its rectangle (pixelRect), with
+// that part's aspect: a split-screen eye at (0.5, 0, 1, 1) is a complete view centred in the
+// right half, where a headset's lens sits over it.
 void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
     const PixelBox full = Round(camera.pixelRect());
     const PixelBox visible = Intersect(full, output.width(), output.height());
@@ -143,7 +143,7 @@ void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
         glViewport(full.x, full.y, full.width, full.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(visible.x, visible.y, visible.width, visible.height);
-        DrawCameraContents(camera, matrices, sky);
+        DrawCameraContents(camera, matrices, sky, full.width, full.height);
         glDisable(GL_SCISSOR_TEST);
         return;
     }
@@ -166,7 +166,7 @@ void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
     }
     source.Bind();
     glViewport(full.x - visible.x, full.y - visible.y, full.width, full.height);
-    DrawCameraContents(camera, matrices, sky);
+    DrawCameraContents(camera, matrices, sky, full.width, full.height);
     images.source->written = true;
 
     camera.RunPostProcessing(*images.source, *images.destination);
@@ -176,7 +176,7 @@ void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
     CopyImage(TargetFor(*images.destination).colorTexture());
 }
 
-void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matrices, bool drawSky) {
+void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matrices, bool drawSky, int width, int height) {
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -201,6 +201,7 @@ void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matric
     glDisable(GL_CULL_FACE);
     effectPass_.Draw(draws_, matrices, camera.cullingMask);
     uiPass_->DrawWorldCanvases(matrices.viewProjection, camera.cullingMask);
+    uiPass_->DrawCameraCanvases(width, height, camera.cullingMask);
 }
 
 RenderTarget& GlRenderer::TargetFor(const RenderTexture& texture) {

@@ -54,9 +54,9 @@ TEST_F(RendererTest, CamerasReachingPastTheEdgeEachDrawOneHalf) {
     }
 }
 
-TEST_F(RendererTest, AHalfWidthCameraIsCutNotSqueezed) {
-    // A sphere straight ahead of the right eye sits at the centre of its whole rectangle, which is
-    // the window's right edge: only its left half shows, as a half disc, not a squeezed ellipse.
+TEST_F(RendererTest, AHalfScreenEyeFitsItsWholeViewIntoItsHalf) {
+    // A sphere straight ahead of the right eye sits at the centre of the right half, round: the
+    // eye's whole view is fitted into the half with the half's aspect, neither cut nor squeezed.
     Camera* eye = MakeCamera("Right Eye", CameraClearFlags::SolidColor);
     eye->rect = {0.5f, 0, 1, 1};
     GameObject* ball = CreatePrimitive(PrimitiveType::Sphere, "Ball");
@@ -65,13 +65,15 @@ TEST_F(RendererTest, AHalfWidthCameraIsCutNotSqueezed) {
     Frames(1);
     gl::Image frame = app->ReadFrame();
     auto lit = [&](int x, int y) { return Red(frame.Rgb(x, y)) > 128; };
-    EXPECT_TRUE(lit(318, 90));     // the centre of the camera is at the window's right edge
-    EXPECT_FALSE(lit(100, 90));    // nothing of it on the left half
-    // Radius in pixels of a 0.5 ball at 5 units with 60° vertical view over 180 px: about 9.5.
+    EXPECT_TRUE(lit(240, 90));
+    EXPECT_FALSE(lit(318, 90));
+    EXPECT_FALSE(lit(100, 90));
+    // Radius in pixels of a 0.5 ball at 5 units with 60° vertical view over 180 px: about 15.6.
     int width = 0;
-    for (int x = 319; x >= 160 && lit(x, 90); --x) ++width;
+    for (int x = 240; x < 320 && lit(x, 90); ++x) ++width;
     int height = 0;
-    for (int y = 90; y < 180 && lit(318, y); ++y) ++height;
+    for (int y = 90; y < 180 && lit(240, y); ++y) ++height;
+    EXPECT_NEAR(width, 90 * std::tan(std::asin(0.1)) / std::tan(30 * Mathf::Deg2Rad), 2);
     EXPECT_NEAR(width, height, 2);
 }
 
