@@ -44,8 +44,8 @@ int RunGame(const GameOptions& options, platform::Backend& backend, float frameS
                      SaveManager::instance->state.playerLevel);
         return 2;
     }
-    if (!options.frames && options.scene == Scenes::kMainMenu) {
-        std::fprintf(stderr, "zentara: the main menu has nothing to play yet; give --frames N to run it\n");
+    if (!options.frames && !options.autoplay && options.scene < Scenes::kGame) {
+        std::fprintf(stderr, "zentara: nobody presses the menus' buttons headless; give --autoplay or --frames N\n");
         return 2;
     }
     session.onEvent = [&out](const std::string& name) { out << "event: " << name << '\n' << std::flush; };

@@ -17,6 +17,7 @@ Clip Spark();             ///< a bullet striking
 Clip PortalTransition();  ///< a portal opening or closing
 Clip PortalHum();         ///< an open portal (loops)
 Clip Click();             ///< a menu button
+Clip Countdown();         ///< the lobby's 3, 2, 1 before a match
 /// Looping music pieces for the game scenes and for the main menu.
 const std::vector<Clip>& GameMusic();
 const std::vector<Clip>& MenuMusic();

@@ -17,7 +17,20 @@ using namespace platform;
 
 namespace zentara {
 
-GameSession::GameSession(const GameSetup& setup) : autoplayOn_(setup.autoplay), firstScene_(setup.scene) {
+namespace {
+
+MenuAutoplay::Plan PlanOf(const GameSetup& setup) {
+    MenuAutoplay::Plan plan;
+    plan.userName = setup.userName;
+    plan.view = setup.view.value_or(ViewChoice::normal);
+    plan.multiplayer = setup.mode == 1;
+    return plan;
+}
+
+}  // namespace
+
+GameSession::GameSession(const GameSetup& setup)
+    : autoplayOn_(setup.autoplay), menuAutoplay_(PlanOf(setup)), firstScene_(setup.scene) {
     Scenes::RegisterAll();
     if (setup.seed) Random::InitState(*setup.seed);
     CustomAnalytics::eventLogged = [this](const std::string& name) {
@@ -66,20 +79,17 @@ std::optional<int> GameSession::SkipTerraceLevel() {
     return SaveManager::instance->state.playerLevel;
 }
 
-void GameSession::PlayAgain() {
-    menuReached_ = false;
-    SkipTerraceLevel();
-    SceneManager::LoadScene(Scenes::kGame);
-}
-
 void GameSession::BeforeFrame(float frameSeconds) {
-    if (autoplayOn_) autoplay_.BeforeFrame(frameSeconds);
+    if (!autoplayOn_) return;
+    if (SceneManager::GetActiveScene().buildIndex >= Scenes::kGame) autoplay_.BeforeFrame(frameSeconds);
+    else menuAutoplay_.BeforeFrame(frameSeconds);
 }
 
 void GameSession::AfterFrame() {
     WatchGame();
     const int scene = SceneManager::GetActiveScene().buildIndex;
-    if (scene == Scenes::kMainMenu && firstScene_ != Scenes::kMainMenu) menuReached_ = true;
+    if (scene >= Scenes::kGame) gamePlayed_ = true;
+    if (scene == Scenes::kMainMenu && gamePlayed_) menuReached_ = true;
 }
 
 void GameSession::WatchGame() {

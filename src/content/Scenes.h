@@ -3,8 +3,10 @@
 
 namespace zentara::Scenes {
 
+inline constexpr int kViewSelection = 0;
 inline constexpr int kMainMenu = 1;
 inline constexpr int kGame = 2;
+inline constexpr const char* kViewSelectionName = "0_ViewSelection";
 inline constexpr const char* kMainMenuName = "1_MainMenu";
 inline constexpr const char* kGameName = "2_Game";
 
@@ -14,6 +16,7 @@ void RegisterAll();
 /// The managers that live for the whole run: save stores, analytics, ads, the back key. Every
 /// scene builds them; their singleton rule keeps the first and destroys later copies.
 void BuildPersistentManagers();
+void BuildViewSelection();
 void BuildMainMenu();
 void BuildGame();
 
