@@ -101,7 +101,7 @@ void ArenaFrames(benchmark::State& state, bool capped) {
             state.counters[std::string(name) + "_p99_ms"] = Percentile(*values, 0.99);
         }
     }
-    Engine::ResetForTests();
+    Engine::Shutdown();
     app.reset();
     PlayerPrefs::Close();
     std::filesystem::remove_all(dir);

@@ -23,7 +23,7 @@ public:
     Store() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zentara-bench-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
-        platform::Settings::LoadFiles({platform::Settings::ShippedPath()});
+        platform::Settings::LoadShipped();
         if (auto error = platform::PlayerPrefs::Open(dir_)) std::fprintf(stderr, "%s\n", error->c_str());
     }
     ~Store() {

@@ -50,7 +50,7 @@ void BuildScene(int count) {
 
 void BM_Frame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    Engine::ResetForTests();
+    Engine::Shutdown();
     HeadlessApp app(1.0 / 60.0);
     BuildScene(count);
     app.RunFrames(10);
@@ -58,7 +58,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["ns_per_object"] =
         benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
-    Engine::ResetForTests();
+    Engine::Shutdown();
 }
 
 }  // namespace

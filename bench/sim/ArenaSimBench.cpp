@@ -21,7 +21,7 @@ namespace {
 constexpr double kFrame = 1.0 / 50.0;
 
 std::unique_ptr<zentara::GameSession> NewGame(std::uint64_t seed) {
-    platform::Engine::ResetForTests();
+    platform::Engine::Shutdown();
     platform::PlayerPrefs::DeleteAll();
     zentara::GameSetup setup;
     setup.level = 46;

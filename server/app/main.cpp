@@ -1,5 +1,6 @@
 // zentara-server: the game server as a program. Runs until SIGINT or SIGTERM.
 #include "CommandLine.h"
+#include "HttpServer.h"
 #include "Server.h"
 
 #include <pthread.h>
@@ -33,9 +34,14 @@ int main(int argc, char** argv) {
     }
 
     try {
+        RaiseFileLimit();  // connections are limited by open files, and the default soft limit is small
         Server server(commandLine.config);
-        std::printf("zentara-server: listening on http://%s:%u (%s, %u threads)\n", commandLine.config.host.c_str(),
-                    server.Port(), server.DatabaseDescription().c_str(), WorkerThreads(commandLine.config));
+        std::printf("zentara-server: listening on http://%s:%u (%s, %u threads, %u connections)\n",
+                    commandLine.config.host.c_str(), server.Port(), server.DatabaseDescription().c_str(),
+                    WorkerThreads(commandLine.config), server.ConnectionLimit());
+        if (server.MetricsPort() != 0)
+            std::printf("zentara-server: metrics on http://%s:%u/metrics\n", commandLine.config.metricsHost.c_str(),
+                        server.MetricsPort());
         std::fflush(stdout);
         int signal = 0;
         sigwait(&stopSignals, &signal);

@@ -21,16 +21,16 @@ unsigned ReadNumber(const std::string& option, const std::string& text, unsigned
     return value;
 }
 
-void ReadListen(const std::string& text, ServerConfig& config) {
+void ReadAddress(const std::string& option, const std::string& text, std::string& host, uint16_t& port) {
     size_t colon = text.rfind(':');
-    if (colon == std::string::npos) Fail("--listen wants HOST:PORT, not \"" + text + "\"");
-    std::string host = text.substr(0, colon);
-    if (host == "localhost") host = "127.0.0.1";
+    if (colon == std::string::npos) Fail(option + " wants HOST:PORT, not \"" + text + "\"");
+    std::string name = text.substr(0, colon);
+    if (name == "localhost") name = "127.0.0.1";
     in_addr address{};
-    if (inet_pton(AF_INET, host.c_str(), &address) != 1)
-        Fail("--listen wants an IPv4 address such as 127.0.0.1, not \"" + host + "\"");
-    config.host = host;
-    config.port = static_cast<uint16_t>(ReadNumber("--listen", text.substr(colon + 1), 0, 65535));
+    if (inet_pton(AF_INET, name.c_str(), &address) != 1)
+        Fail(option + " wants an IPv4 address such as 127.0.0.1, not \"" + name + "\"");
+    host = name;
+    port = static_cast<uint16_t>(ReadNumber(option, text.substr(colon + 1), 0, 65535));
 }
 
 AppTables ReadApp(const std::string& text) {
@@ -53,10 +53,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return args[++i];
         };
         if (option == "--help" || option == "-h") result.help = true;
-        else if (option == "--listen") ReadListen(value(), config);
+        else if (option == "--listen") ReadAddress(option, value(), config.host, config.port);
+        else if (option == "--metrics") ReadAddress(option, value(), config.metricsHost, config.metricsPort);
         else if (option == "--db") config.database = value();
         else if (option == "--threads") config.threads = ReadNumber(option, value(), 1, 1024);
         else if (option == "--timeout") config.timeoutSeconds = ReadNumber(option, value(), 1, 3600);
+        else if (option == "--request-deadline") config.requestDeadlineSeconds = ReadNumber(option, value(), 1, 3600);
+        else if (option == "--max-connections") config.connectionLimit = ReadNumber(option, value(), 16, 1u << 20);
+        else if (option == "--per-address") config.perAddressLimit = ReadNumber(option, value(), 0, 1u << 20);
         else if (option == "--log") {
             const std::string& path = value();
             config.logPath = path == "none" ? "" : path;
@@ -89,6 +93,15 @@ Usage: zentara-server [options]
                        ~/.pgpass rather than the address, which others can see in ps)
   --threads N          HTTP worker threads (default: one per core)
   --timeout SECONDS    close a connection that stays silent this long (default 10)
+  --request-deadline SECONDS
+                       close a connection whose next request has not arrived whole this long
+                       after it opened or after its last reply, however it trickles (default 10)
+  --max-connections N  connections at once (default: what the file limit allows; the server
+                       raises its soft file limit to the hard one)
+  --per-address N      connections at once from one client address (default 128; 0: no limit,
+                       for a server behind a load balancer that limits them itself)
+  --metrics HOST:PORT  serve Prometheus metrics at http://HOST:PORT/metrics, a listener of its
+                       own (default: none); keep it off the address players reach
   --log FILE           request log: a file, - for standard error (default), none for no log
   --country XX         country code GET /json reports (default: from LC_ALL / LANG, else US)
   --app NAME[,PLAYERS] an application whose analytics are accepted: events name and players

@@ -60,8 +60,12 @@ std::string_view RoutePath(Route route) {
     return {};
 }
 
-Endpoints::Endpoints(std::vector<AppTables> apps, std::string country, Matchmaker& matchmaker)
-    : apps_(std::move(apps)), countryJson_(nlohmann::json{{"countryCode", country}}.dump()), matchmaker_(matchmaker) {}
+Endpoints::Endpoints(std::vector<AppTables> apps, std::string country, Matchmaker& matchmaker,
+                     std::function<void()> queryFailed)
+    : apps_(std::move(apps)),
+      countryJson_(nlohmann::json{{"countryCode", country}}.dump()),
+      matchmaker_(matchmaker),
+      queryFailed_(std::move(queryFailed)) {}
 
 Answer Endpoints::Handle(Route route, const std::optional<FormFields>& form) {
     switch (route) {
@@ -90,6 +94,7 @@ Reply Endpoints::GetUser(const std::optional<FormFields>& form) {
         return Reply{200, OpponentJson(*opponent), true};
     } catch (const StoreError& error) {
         LogProblem(error.what());
+        if (queryFailed_) queryFailed_();
         return Text(200, kNoData);
     }
 }

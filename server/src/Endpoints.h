@@ -7,6 +7,7 @@
 #include "Records.h"
 #include "RequestForms.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +42,9 @@ using Answer = std::variant<Reply, DeferredWrite>;
 
 class Endpoints {
 public:
-    Endpoints(std::vector<AppTables> apps, std::string country, Matchmaker& matchmaker);
+    /// `queryFailed` runs (thread-safe) each time the opponent query fails.
+    Endpoints(std::vector<AppTables> apps, std::string country, Matchmaker& matchmaker,
+              std::function<void()> queryFailed = {});
 
     /// `form` is nullopt when the body was malformed (or not a form). Thread-safe.
     Answer Handle(Route route, const std::optional<FormFields>& form);
@@ -54,6 +57,7 @@ private:
     std::vector<AppTables> apps_;
     std::string countryJson_;
     Matchmaker& matchmaker_;
+    std::function<void()> queryFailed_;
 };
 
 }  // namespace zentara::server

@@ -18,16 +18,14 @@ public:
         fields_.emplace_back(std::move(name), std::move(value));
         return true;
     }
-    /// Appends to the value of an existing field (values arrive in pieces).
-    void Append(std::string_view name, std::string_view more) {
-        for (auto& [key, value] : fields_)
-            if (key == name) value.append(more);
-    }
     const std::string* Find(std::string_view name) const {
         for (const auto& [key, value] : fields_)
             if (key == name) return &value;
         return nullptr;
     }
+
+    /// Every field, in the order they came.
+    const std::vector<std::pair<std::string, std::string>>& All() const { return fields_; }
 
 private:
     std::vector<std::pair<std::string, std::string>> fields_;  // a form holds a handful

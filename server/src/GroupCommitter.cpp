@@ -31,8 +31,8 @@ struct GroupCommitter::Lane {
     bool writerDone = false;
 };
 
-GroupCommitter::GroupCommitter(std::vector<std::unique_ptr<StoreSession>> writers, size_t maxGroup)
-    : maxGroup_(std::max<size_t>(1, maxGroup)) {
+GroupCommitter::GroupCommitter(std::vector<std::unique_ptr<StoreSession>> writers, size_t maxGroup, Metrics* metrics)
+    : maxGroup_(std::max<size_t>(1, maxGroup)), metrics_(metrics) {
     for (auto& session : writers) {
         auto lane = std::make_unique<Lane>();
         lane->session = std::move(session);
@@ -62,6 +62,7 @@ void GroupCommitter::Submit(Write write, Done done) {
         std::lock_guard lock(mutex_);
         if (!stopping_ && !lanes_.empty()) {
             queue_.push_back(Job{std::move(write), std::move(done)});
+            if (metrics_) metrics_->WritesQueued(1);
             wake_.notify_one();
             return;
         }
@@ -100,7 +101,10 @@ void GroupCommitter::RunFlusher(Lane& lane) {
         }
         // One sync covers every group committed before it started.
         bool durable = lane.session->Flush();
-        if (!durable) LogProblem("storage: commits could not be made durable; their requests failed");
+        if (!durable) {
+            LogProblem("storage: commits could not be made durable; their requests failed");
+            CountFailure(DatabaseFailure::Flush);
+        }
         for (Job& job : flushing) job.done(job.committed && durable);
         flushing.clear();
     }
@@ -114,6 +118,7 @@ bool GroupCommitter::TakeGroup(std::vector<Job>& group) {
         group.push_back(std::move(queue_.front()));
         queue_.pop_front();
     }
+    if (metrics_) metrics_->WritesQueued(-static_cast<int64_t>(group.size()));
     return true;
 }
 
@@ -125,17 +130,23 @@ void GroupCommitter::Commit(StoreSession& session, std::vector<Job>& group) {
                      [](const Write* a, const Write* b) { return LockOrder(*a) < LockOrder(*b); });
     if (session.ApplyAll(writes)) {
         for (Job& job : group) job.committed = true;
+        if (metrics_) metrics_->GroupCommitted(group.size());
         return;
     }
     if (group.size() == 1) {
         LogProblem(session.LastError());
+        CountFailure(DatabaseFailure::Write);
         return;
     }
     // One bad write must not sink the others: retry each alone.
     for (Job& job : group) {
         const Write* one[] = {&job.write};
         job.committed = session.ApplyAll(one);
-        if (!job.committed) LogProblem(session.LastError());
+        if (job.committed && metrics_) metrics_->GroupCommitted(1);
+        if (!job.committed) {
+            LogProblem(session.LastError());
+            CountFailure(DatabaseFailure::Write);
+        }
     }
 }
 

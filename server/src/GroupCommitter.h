@@ -5,6 +5,7 @@
 // own write is committed and on disk.
 #pragma once
 
+#include "Metrics.h"
 #include "Store.h"
 
 #include <condition_variable>
@@ -22,8 +23,9 @@ public:
     using Done = std::function<void(bool committed)>;
 
     /// Starts a writer thread per session (and a flusher where the session needs one); a group
-    /// holds at most `maxGroup` writes.
-    GroupCommitter(std::vector<std::unique_ptr<StoreSession>> writers, size_t maxGroup = 256);
+    /// holds at most `maxGroup` writes. Counts into `metrics` when given.
+    explicit GroupCommitter(std::vector<std::unique_ptr<StoreSession>> writers, size_t maxGroup = 256,
+                            Metrics* metrics = nullptr);
     /// Commits everything still queued, then stops.
     ~GroupCommitter();
     GroupCommitter(const GroupCommitter&) = delete;
@@ -44,9 +46,13 @@ private:
     void RunWriter(Lane& lane);
     void RunFlusher(Lane& lane);
     bool TakeGroup(std::vector<Job>& group);
-    static void Commit(StoreSession& session, std::vector<Job>& group);
+    void Commit(StoreSession& session, std::vector<Job>& group);
+    void CountFailure(DatabaseFailure kind) {
+        if (metrics_) metrics_->CountDatabaseFailure(kind);
+    }
 
     const size_t maxGroup_;
+    Metrics* const metrics_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> queue_;

@@ -6,12 +6,17 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <strings.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -24,7 +29,9 @@ struct HttpServer::Exchange {
     std::string method;
     std::string unknownPath;  // log form of a path we do not serve
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-    std::unique_ptr<FormDecoder> form;
+    RequestDeadlines::Watch* watch = nullptr;
+    std::optional<FormDecoder> form;  // for the routes that take a form
+    bool urlEncoded = false;          // else the body is read and dropped, and the form is malformed
     size_t bodyBytes = 0;
     unsigned status = 0;  // of the reply queued; 0 while there is none
     bool awaitsWrite = false;  // from handing its write over until the request is done with
@@ -46,6 +53,19 @@ MHD_Result OnAccess(void* server, MHD_Connection* connection, const char* url, c
 
 void OnCompletedRequest(void* server, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
     static_cast<HttpServer*>(server)->OnCompleted(context);
+}
+
+void OnConnectionChange(void* server, MHD_Connection* connection, void** socketContext,
+                        MHD_ConnectionNotificationCode change) {
+    static_cast<HttpServer*>(server)->OnConnection(connection, socketContext, change == MHD_CONNECTION_NOTIFY_STARTED);
+}
+
+bool IsUrlEncoded(MHD_Connection* connection) {
+    constexpr std::string_view kUrlEncoded = "application/x-www-form-urlencoded";
+    const char* type = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE);
+    if (!type) return false;
+    return strncasecmp(type, kUrlEncoded.data(), kUrlEncoded.size()) == 0 &&
+           (type[kUrlEncoded.size()] == '\0' || type[kUrlEncoded.size()] == ';');
 }
 
 void OnLibraryMessage(void*, const char* format, va_list args) {
@@ -72,21 +92,50 @@ const Reply& TooLarge() {
     return reply;
 }
 
+// Files the server keeps open beside its connections: database connections, logs, epoll and
+// listening sockets, with room to spare.
+constexpr rlim_t kFilesKeptBack = 256;
+
 }  // namespace
 
-HttpServer::HttpServer(const HttpOptions& options, Endpoints& endpoints, GroupCommitter& committer, RequestLog& log)
-    : endpoints_(endpoints), committer_(committer), log_(log) {
+unsigned ConnectionsTheFileLimitAllows() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return 65536;
+    rlim_t room = files.rlim_cur > 2 * kFilesKeptBack ? files.rlim_cur - kFilesKeptBack : files.rlim_cur / 2;
+    return static_cast<unsigned>(std::clamp<rlim_t>(room, 16, 1u << 20));
+}
+
+void RaiseFileLimit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= files.rlim_max) return;
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+}
+
+HttpServer::HttpServer(const HttpOptions& options, Endpoints& endpoints, GroupCommitter& committer, RequestLog& log,
+                       Metrics& metrics)
+    : endpoints_(endpoints),
+      committer_(committer),
+      log_(log),
+      metrics_(metrics),
+      deadlines_(std::make_unique<RequestDeadlines>(std::chrono::seconds(options.requestDeadlineSeconds))) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(options.port);
     if (inet_pton(AF_INET, options.host.c_str(), &address.sin_addr) != 1)
         throw std::runtime_error("not an IPv4 address: " + options.host);
 
+    // epoll has no select()-sized limit: the files the process may open are the limit.
+    connectionLimit_ = options.connectionLimit > 0 ? options.connectionLimit : ConnectionsTheFileLimitAllows();
     std::vector<MHD_OptionItem> items = {
         {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&OnLibraryMessage), nullptr},  // must come first
         {MHD_OPTION_SOCK_ADDR, 0, &address},
         {MHD_OPTION_CONNECTION_TIMEOUT, static_cast<intptr_t>(options.timeoutSeconds), nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, static_cast<intptr_t>(connectionLimit_), nullptr},
+        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<intptr_t>(options.perAddressLimit), nullptr},
+        {MHD_OPTION_LISTEN_BACKLOG_SIZE, 4096, nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&OnCompletedRequest), this},
+        {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&OnConnectionChange), this},
     };
     if (options.threads > 1)
         items.push_back({MHD_OPTION_THREAD_POOL_SIZE, static_cast<intptr_t>(options.threads), nullptr});
@@ -125,10 +174,13 @@ bool HttpServer::OnRequest(MHD_Connection* connection, const char* url, const ch
         exchange->connection = connection;
         exchange->method = method;
         exchange->route = RouteFor(method, url);
+        if (const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT))
+            exchange->watch = static_cast<RequestDeadlines::Watch*>(info->socket_context);
         if (exchange->route == Route::NotFound) exchange->unknownPath = LogSafe(url);
         if (TakesForm(exchange->route)) {
             if (AnnouncesTooLarge(connection)) return Respond(*exchange, TooLarge());
-            exchange->form = std::make_unique<FormDecoder>(connection);
+            exchange->form.emplace();
+            exchange->urlEncoded = IsUrlEncoded(connection);
         }
         // Replying only once the request is read keeps the connection alive for the next one.
         return true;
@@ -142,7 +194,10 @@ bool HttpServer::OnRequest(MHD_Connection* connection, const char* url, const ch
         // libmicrohttpd cannot reply before the body is read: an oversized body without a length
         // is read and dropped up to a point, then the connection is closed.
         if (exchange->bodyBytes > kMaxDroppedBytes) return false;
-        if (exchange->form && exchange->bodyBytes <= kMaxBodyBytes) exchange->form->Feed(uploadData, *uploadSize);
+        if (exchange->form && exchange->urlEncoded && exchange->bodyBytes <= kMaxBodyBytes) {
+            exchange->form->Feed(std::string_view(uploadData, *uploadSize));
+            metrics_.CountBodyBytes(*uploadSize);
+        }
         *uploadSize = 0;
         return true;
     }
@@ -152,7 +207,8 @@ bool HttpServer::OnRequest(MHD_Connection* connection, const char* url, const ch
 }
 
 bool HttpServer::FinishBody(Exchange& exchange) {
-    Answer answer = endpoints_.Handle(exchange.route, exchange.form->Finish());
+    std::optional<FormFields> fields = exchange.urlEncoded ? exchange.form->Finish() : std::nullopt;
+    Answer answer = endpoints_.Handle(exchange.route, fields);
     if (auto* reply = std::get_if<Reply>(&answer)) return Respond(exchange, *reply);
 
     auto& deferred = std::get<DeferredWrite>(answer);
@@ -161,6 +217,8 @@ bool HttpServer::FinishBody(Exchange& exchange) {
     exchange.suspended = true;
     exchange.awaitsWrite = true;
     ++awaitingWrites_;
+    metrics_.RequestsAwaitingWrites(1);
+    if (exchange.watch) RequestDeadlines::Received(exchange.watch);  // it is ours to answer now
     // Suspended before the write is handed over, so the writer can never resume it too early.
     MHD_suspend_connection(exchange.connection);
     committer_.Submit(std::move(deferred.write), [&exchange](bool committed) {
@@ -179,19 +237,38 @@ bool HttpServer::Respond(Exchange& exchange, const Reply& reply) {
     bool queued = MHD_queue_response(exchange.connection, reply.status, response) == MHD_YES;
     MHD_destroy_response(response);
     if (queued) exchange.status = reply.status;
+    // Replies are small enough to leave at once: from here the clock runs for the next request.
+    if (exchange.watch) deadlines_->Answered(exchange.watch);
     return queued;
+}
+
+void HttpServer::OnConnection(MHD_Connection* connection, void** socketContext, bool opened) {
+    if (opened) {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        if (!info) return;
+        *socketContext = deadlines_->Opened(info->connect_fd);
+        metrics_.ConnectionOpened();
+    } else if (*socketContext) {
+        deadlines_->Closed(static_cast<RequestDeadlines::Watch*>(*socketContext));
+        *socketContext = nullptr;
+        metrics_.ConnectionClosed();
+    }
 }
 
 void HttpServer::OnCompleted(void** context) {
     auto* exchange = static_cast<Exchange*>(*context);
     if (!exchange) return;
     *context = nullptr;
-    if (exchange->awaitsWrite) --awaitingWrites_;
+    if (exchange->awaitsWrite) {
+        --awaitingWrites_;
+        metrics_.RequestsAwaitingWrites(-1);
+    }
     double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - exchange->started).count();
     std::string_view path = exchange->route == Route::NotFound ? std::string_view(exchange->unknownPath)
                                                                : RoutePath(exchange->route);
     log_.Record(exchange->method, path, exchange->status, milliseconds);
+    metrics_.CountRequest(exchange->route, exchange->status, milliseconds / 1000);
     delete exchange;
 }
 

@@ -5,6 +5,8 @@
 #include "GroupCommitter.h"
 #include "HttpServer.h"
 #include "Matchmaker.h"
+#include "Metrics.h"
+#include "MetricsServer.h"
 #include "RequestLog.h"
 #include "SessionPool.h"
 #include "Store.h"
@@ -14,6 +16,8 @@
 
 namespace zentara::server {
 namespace {
+
+constexpr size_t kMaxGroup = 256;
 
 std::vector<std::unique_ptr<StoreSession>> OpenWriters(Store& store) {
     std::vector<std::unique_ptr<StoreSession>> writers;
@@ -30,14 +34,30 @@ unsigned WorkerThreads(const ServerConfig& config) {
 
 Server::Server(const ServerConfig& config) {
     unsigned threads = WorkerThreads(config);
+    metrics_ = std::make_unique<Metrics>();
     log_ = std::make_unique<RequestLog>(config.logPath);
     store_ = OpenStore(config.database);
     readers_ = std::make_unique<SessionPool>(*store_, store_->ReaderCount(threads));
-    committer_ = std::make_unique<GroupCommitter>(OpenWriters(*store_));
+    committer_ = std::make_unique<GroupCommitter>(OpenWriters(*store_), kMaxGroup, metrics_.get());
     matchmaker_ = std::make_unique<Matchmaker>(*readers_, config.roster, config.recentWindow);
-    endpoints_ = std::make_unique<Endpoints>(config.apps, ServerCountry(config.country), *matchmaker_);
-    http_ = std::make_unique<HttpServer>(HttpOptions{config.host, config.port, threads, config.timeoutSeconds},
-                                         *endpoints_, *committer_, *log_);
+    endpoints_ = std::make_unique<Endpoints>(config.apps, ServerCountry(config.country), *matchmaker_,
+                                             [metrics = metrics_.get()] { metrics->CountDatabaseFailure(DatabaseFailure::Query); });
+    HttpOptions http{config.host, config.port, threads, config.timeoutSeconds, config.requestDeadlineSeconds,
+                     config.connectionLimit, config.perAddressLimit};
+    http_ = std::make_unique<HttpServer>(http, *endpoints_, *committer_, *log_, *metrics_);
+    metrics_->SetExtraText([this] { return ExtraMetrics(); });
+    if (!config.metricsHost.empty())
+        metricsServer_ = std::make_unique<MetricsServer>(config.metricsHost, config.metricsPort, *metrics_);
+}
+
+std::string Server::ExtraMetrics() const {
+    std::string text = "# HELP zentara_request_deadlines_missed_total Connections shut for not sending a whole request in time.\n"
+                       "# TYPE zentara_request_deadlines_missed_total counter\n"
+                       "zentara_request_deadlines_missed_total " + std::to_string(http_->DeadlinesMissed()) + "\n"
+                       "# HELP zentara_connection_limit Connections the game port accepts at once.\n"
+                       "# TYPE zentara_connection_limit gauge\n"
+                       "zentara_connection_limit " + std::to_string(http_->ConnectionLimit()) + "\n";
+    return text + store_->MetricsText();
 }
 
 Server::~Server() {
@@ -47,9 +67,14 @@ Server::~Server() {
 
 uint16_t Server::Port() const { return http_->Port(); }
 
+uint16_t Server::MetricsPort() const { return metricsServer_ ? metricsServer_->Port() : 0; }
+
+unsigned Server::ConnectionLimit() const { return http_->ConnectionLimit(); }
+
 std::string Server::DatabaseDescription() const { return store_->Describe(); }
 
 void Server::Stop() {
+    metricsServer_.reset();
     if (http_) http_->Stop();
 }
 

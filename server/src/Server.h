@@ -17,6 +17,8 @@ class Matchmaker;
 class Endpoints;
 class HttpServer;
 class RequestLog;
+class Metrics;
+class MetricsServer;
 
 class Server {
 public:
@@ -29,12 +31,21 @@ public:
     Server& operator=(const Server&) = delete;
 
     uint16_t Port() const;
+    /// The port of the Prometheus endpoint; 0 when there is none.
+    uint16_t MetricsPort() const;
+    /// What it has counted so far.
+    const Metrics& Counts() const { return *metrics_; }
+    /// The connection limit in force on the game port.
+    unsigned ConnectionLimit() const;
     /// The database in use, without credentials.
     std::string DatabaseDescription() const;
     /// Stops taking requests once the writes in progress are committed and answered.
     void Stop();
 
 private:
+    std::string ExtraMetrics() const;
+
+    std::unique_ptr<Metrics> metrics_;
     std::unique_ptr<RequestLog> log_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<SessionPool> readers_;
@@ -42,6 +53,7 @@ private:
     std::unique_ptr<Matchmaker> matchmaker_;
     std::unique_ptr<Endpoints> endpoints_;
     std::unique_ptr<HttpServer> http_;
+    std::unique_ptr<MetricsServer> metricsServer_;
 };
 
 /// The worker thread count a config asks for (0 means one per core).

@@ -17,7 +17,12 @@ struct ServerConfig {
     std::string database = "sqlite:zentara-server.sqlite";
     unsigned threads = 0;                         // HTTP worker threads; 0: one per core
     unsigned timeoutSeconds = 10;                 // an idle connection (no bytes either way) is closed
+    unsigned requestDeadlineSeconds = 10;         // a request must arrive whole (headers and body) this soon
+    unsigned connectionLimit = 0;                 // 0: as many as the file limit allows
+    unsigned perAddressLimit = 128;               // connections from one client address; 0: no limit
     std::string logPath = "-";                    // request log: "-" standard error, "" none, else a file
+    std::string metricsHost;                      // Prometheus endpoint; empty: none
+    uint16_t metricsPort = 0;
     std::string country;                          // GET /json; empty: from the locale
     std::vector<AppTables> apps{{"Zentara", "ZentaraPlayers"}};
     std::vector<RosterEntry> roster = DefaultRoster();

@@ -160,9 +160,13 @@ private:
     }
 
     void KeepWalShort() {
-        if (walPages_ < pagesAtNudge_) pagesAtNudge_ = 0;  // the WAL started over
+        if (walPages_ < pagesAtLastCommit_) {  // the WAL started over
+            pagesAtNudge_ = 0;
+            checkpointer_->CountRestart();
+        }
+        pagesAtLastCommit_ = walPages_;
         if (walPages_ >= limits_.writerCheckpointFrames) {
-            sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            checkpointer_->CatchUpFrom(db_.get());
         } else if (walPages_ - pagesAtNudge_ >= limits_.passFrames) {
             checkpointer_->Nudge();
             pagesAtNudge_ = walPages_;
@@ -202,6 +206,7 @@ private:
     std::shared_ptr<WalCheckpointer> checkpointer_;
     int walPages_ = 0;  // after this session's last commit
     int pagesAtNudge_ = 0;
+    int pagesAtLastCommit_ = 0;
     std::string lastError_;
     FileSync wal_;
     DbHandle db_;
@@ -220,6 +225,19 @@ SqliteStore::SqliteStore(std::string path, WalLimits limits) : path_(std::move(p
 }
 
 SqliteStore::~SqliteStore() = default;
+
+uint64_t SqliteStore::WalRestarts() const { return checkpointer_->Restarts(); }
+
+uint64_t SqliteStore::WriterCatchUps() const { return checkpointer_->WriterCatchUps(); }
+
+std::string SqliteStore::MetricsText() const {
+    return "# HELP zentara_sqlite_wal_restarts_total Times the WAL started over from its beginning.\n"
+           "# TYPE zentara_sqlite_wal_restarts_total counter\n"
+           "zentara_sqlite_wal_restarts_total " + std::to_string(WalRestarts()) + "\n"
+           "# HELP zentara_sqlite_writer_catch_ups_total Times the writer copied the WAL back itself, the checkpointer being too far behind.\n"
+           "# TYPE zentara_sqlite_writer_catch_ups_total counter\n"
+           "zentara_sqlite_writer_catch_ups_total " + std::to_string(WriterCatchUps()) + "\n";
+}
 
 std::unique_ptr<StoreSession> SqliteStore::OpenSession() {
     return std::make_unique<SqliteSession>(path_, limits_, checkpointer_);

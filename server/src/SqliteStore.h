@@ -5,6 +5,7 @@
 
 #include "Store.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,7 @@ class WalCheckpointer;
 struct WalLimits {
     int passFrames = 16000;       // a checkpoint pass, concurrent with writes, each time this many are added
     int restartFrames = 65536;    // at this length, a last pass with writes held back lets the WAL start over
-    int writerCheckpointFrames = 262144;  // a writer that finds it this long checkpoints itself
+    int writerCheckpointFrames = 262144;  // a writer that finds it this long copies it back itself (a hard limit)
 };
 
 class SqliteStore : public Store {
@@ -31,6 +32,11 @@ public:
     unsigned WriterCount() const override { return 1; }
     unsigned ReaderCount(unsigned workers) const override { return workers; }  // a connection per worker
     std::string Describe() const override { return "sqlite:" + path_; }
+    std::string MetricsText() const override;
+
+    /// How often the WAL started over so far, and how often the writer had to copy it back itself.
+    uint64_t WalRestarts() const;
+    uint64_t WriterCatchUps() const;
 
 private:
     std::string path_;

@@ -105,7 +105,15 @@ void WalCheckpointer::Run() {
 }
 
 bool WalCheckpointer::Pass(int& walFrames, int& copied) {
+    std::lock_guard passing(passing_);
     return sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) == SQLITE_OK;
+}
+
+void WalCheckpointer::CatchUpFrom(sqlite3* writer) {
+    // SQLite lets one checkpoint run at a time and does not wait for another: wait here instead.
+    std::lock_guard passing(passing_);
+    sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    writerCatchUps_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void WalCheckpointer::Checkpoint() {
@@ -126,7 +134,7 @@ void WalCheckpointer::Checkpoint() {
         copiedLastPass = copiedNow;
     }
     std::lock_guard gate(writerGate_);
-    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    Pass(walFrames, copied);
 }
 
 }  // namespace zentara::server::sqlite

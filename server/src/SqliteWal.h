@@ -4,7 +4,9 @@
 
 #include "SqliteDb.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,6 +45,8 @@ private:
 /// SQLite syncs the database file only in a pass that reaches the end of the WAL, which under
 /// steady writes is that last one: the checkpointer syncs it after each concurrent pass itself,
 /// gently (FileSync::SyncInSteps), so the pages held back for are few.
+/// Should the checkpointer fall far behind all the same (a starved thread, a slow disk), the
+/// writer catches up itself at a hard limit, so the WAL never grows without bound.
 class WalCheckpointer {
 public:
     WalCheckpointer(const std::string& path, int restartFrames);
@@ -56,6 +60,17 @@ public:
     /// Held by a writer for each transaction.
     std::mutex& WriterGate() { return writerGate_; }
 
+    /// For a writer holding the gate, between transactions, whose WAL reached the hard limit:
+    /// waits for a pass under way, then copies the whole WAL on the writer's connection, so
+    /// that its next transaction starts the WAL over.
+    void CatchUpFrom(sqlite3* writer);
+
+    /// Told by the writer each time its WAL started over.
+    void CountRestart() { restarts_.fetch_add(1, std::memory_order_relaxed); }
+    /// How often the WAL started over, and how often the writer had to catch up itself.
+    uint64_t Restarts() const { return restarts_.load(std::memory_order_relaxed); }
+    uint64_t WriterCatchUps() const { return writerCatchUps_.load(std::memory_order_relaxed); }
+
 private:
     void Run();
     void Checkpoint();
@@ -65,6 +80,9 @@ private:
     FileSync dbFile_;
     const int restartFrames_;
     std::mutex writerGate_;
+    std::mutex passing_;  // held for each checkpoint pass, so that they never overlap
+    std::atomic<uint64_t> restarts_{0};
+    std::atomic<uint64_t> writerCatchUps_{0};
     std::mutex mutex_;
     std::condition_variable wake_;
     bool nudged_ = false;

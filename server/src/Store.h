@@ -58,6 +58,9 @@ public:
 
     /// Short name for the start-up line, without credentials.
     virtual std::string Describe() const = 0;
+
+    /// Counts of the backend's own in the Prometheus text format; may be empty.
+    virtual std::string MetricsText() const { return {}; }
 };
 
 /// Opens the store named by a --db value ("sqlite:PATH", "postgresql://…"), creating or migrating

@@ -4,6 +4,7 @@
 
 #include "persistence/PersistentSingleton.h"
 #include "platform/math/Random.h"
+#include "platform/math/Saturating.h"
 #include "platform/net/Http.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Clock.h"
@@ -75,8 +76,12 @@ void CustomAnalytics::CheckStandardEvents() {
     } else {
         LogEvent("Android Old User");
     }
-    const double hours = static_cast<double>(platform::Clock::NowTicks() - store.state.startTimeTicks) /
-                         static_cast<double>(platform::Clock::TicksPerHour);
+    // A stored start after now (the clock was set back) or so far off that the difference does
+    // not fit counts as no time passed.
+    const auto elapsed = platform::CheckedDifference(platform::Clock::NowTicks(), store.state.startTimeTicks);
+    const double hours = elapsed && *elapsed > 0
+                             ? static_cast<double>(*elapsed) / static_cast<double>(platform::Clock::TicksPerHour)
+                             : 0.0;
     struct Mark {
         double hours;
         bool Quorin::Analytics::SaveState::*flag;
@@ -88,7 +93,7 @@ void CustomAnalytics::CheckStandardEvents() {
             store.UpdateState();
         }
     }
-    store.state.appOpen += 1;
+    store.state.appOpen = platform::SaturatingAdd(store.state.appOpen, 1);
     store.UpdateState();
 }
 

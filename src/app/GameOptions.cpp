@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace zentara {
@@ -16,18 +17,26 @@ bool ParseNumber(const std::string& text, T& out) {
 
 using ValueHandler = std::function<std::string(const std::string& value, GameOptions&)>;
 
-std::string NeedInt(const std::string& flag, const std::string& value, long min, long& out) {
-    if (!ParseNumber(value, out) || out < min)
-        return flag + " needs a whole number of at least " + std::to_string(min) + ", not \"" + value + "\"";
+// A whole number in [min, max]; anything else (out of range, too long, not a number) is refused
+// rather than cut down to another value.
+template <class T>
+std::string NeedInt(const std::string& flag, const std::string& value, T min, T max, T& out) {
+    T n{};
+    if (!ParseNumber(value, n) || n < min || n > max)
+        return flag + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", not \"" +
+               value + "\"";
+    out = n;
     return {};
 }
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
 
 const std::map<std::string, ValueHandler>& ValueFlags() {
     static const std::map<std::string, ValueHandler> flags{
         {"--level", [](const std::string& v, GameOptions& o) {
-             long n = 0;
-             std::string error = NeedInt("--level", v, 1, n);
-             if (error.empty()) o.level = static_cast<int>(n);
+             int n = 0;
+             std::string error = NeedInt("--level", v, 1, kIntMax, n);
+             if (error.empty()) o.level = n;
              return error;
          }},
         {"--mode", [](const std::string& v, GameOptions& o) -> std::string {
@@ -42,16 +51,13 @@ const std::map<std::string, ValueHandler>& ValueFlags() {
              return {};
          }},
         {"--scene", [](const std::string& v, GameOptions& o) {
-             long n = 0;
-             std::string error = NeedInt("--scene", v, 0, n);
-             if (error.empty()) o.scene = static_cast<int>(n);
-             return error;
+             return NeedInt("--scene", v, 0, kIntMax, o.scene);
          }},
         {"--seed", [](const std::string& v, GameOptions& o) -> std::string {
              std::uint64_t n = 0;
-             if (!ParseNumber(v, n)) return "--seed needs a whole number of at least 0, not \"" + v + "\"";
-             o.seed = n;
-             return {};
+             std::string error = NeedInt("--seed", v, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), n);
+             if (error.empty()) o.seed = n;
+             return error;
          }},
         {"--screenshot", [](const std::string& v, GameOptions& o) -> std::string {
              if (v.empty()) return "--screenshot needs a file name";
@@ -60,7 +66,7 @@ const std::map<std::string, ValueHandler>& ValueFlags() {
          }},
         {"--frames", [](const std::string& v, GameOptions& o) {
              long n = 0;
-             std::string error = NeedInt("--frames", v, 1, n);
+             std::string error = NeedInt("--frames", v, 1L, std::numeric_limits<long>::max(), n);
              if (error.empty()) o.frames = n;
              return error;
          }},

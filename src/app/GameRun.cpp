@@ -1,12 +1,12 @@
 #include "app/GameRun.h"
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "persistence/SaveManager.h"
 #include "platform/app/MainLoop.h"
 #include "platform/device/Application.h"
+#include "platform/log/Log.h"
 
 namespace zentara {
 
@@ -30,8 +30,9 @@ std::string ResultLine(const GameResult& result) {
 void PrepareSession(GameSession& session, const GameOptions& options) {
     if (options.level) return;
     if (std::optional<int> level = session.SkipTerraceLevel())
-        std::fprintf(stderr, "zentara: level %d is a terrace level, which has no enemies in this build yet; playing level %d\n",
-                     *level - 1, *level);
+        platform::Log::Info("level " + std::to_string(*level - 1) +
+                            " is a terrace level, which has no enemies in this build yet; playing level " +
+                            std::to_string(*level));
 }
 
 int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out) {
@@ -39,13 +40,13 @@ int RunGame(const GameOptions& options, platform::Backend& backend, float frameS
     PrepareSession(session, options);
     // Runs that could never end by themselves need a frame limit.
     if (!options.frames && session.terraceGame()) {
-        std::fprintf(stderr, "zentara: level %d is a terrace level, which has no enemies in this build yet; play an "
-                             "even level (--level 2), the AR view (--view ar) or give --frames N\n",
-                     SaveManager::instance->state.playerLevel);
+        platform::Log::Error("level " + std::to_string(SaveManager::instance->state.playerLevel) +
+                             " is a terrace level, which has no enemies in this build yet; play an even level "
+                             "(--level 2), the AR view (--view ar) or give --frames N");
         return 2;
     }
     if (!options.frames && !options.autoplay && options.scene < Scenes::kGame) {
-        std::fprintf(stderr, "zentara: nobody presses the menus' buttons headless; give --autoplay or --frames N\n");
+        platform::Log::Error("nobody presses the menus' buttons headless; give --autoplay or --frames N");
         return 2;
     }
     session.onEvent = [&out](const std::string& name) { out << "event: " << name << '\n' << std::flush; };

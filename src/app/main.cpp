@@ -2,7 +2,6 @@
 // backend); headless (--headless, or when there is no display) it runs on a stepped clock of 50
 // frames a second and prints what happens. With no server address configured it starts the
 // embedded game server for the run.
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,6 +13,8 @@
 #include "app/OnlineServer.h"
 #include "platform/app/desktop/RunDesktop.h"
 #include "platform/app/HeadlessApp.h"
+#include "platform/log/Log.h"
+#include "platform/math/Random.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/DataDirectory.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 50.0;
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "zentara: %s\n", message.c_str());
+    platform::Log::Error(message);
     return 2;
 }
 
@@ -52,7 +53,7 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
         case platform::DesktopRunResult::Failed: return Fail(message);
         case platform::DesktopRunResult::NoDisplay: break;
     }
-    std::fprintf(stderr, "zentara: %s; running the headless autoplay demo instead\n", message.c_str());
+    platform::Log::Info(message + "; running the headless autoplay demo instead");
     return std::nullopt;
 }
 
@@ -72,9 +73,12 @@ int main(int argc, char** argv) {
     if (auto error = platform::PlayerPrefs::OpenDefault()) return Fail(*error);
     std::string problem;
     const zentara::OnlineServer server = zentara::OnlineServer::Start(platform::DataDirectory::Resolve(), &problem);
-    if (!problem.empty()) std::fprintf(stderr, "zentara: %s\n", problem.c_str());
+    if (!problem.empty()) platform::Log::Warning(problem);
 
     zentara::GameOptions options = parsed.options;
+    // Every game is a new one unless --seed fixes it; the line lets a run be repeated.
+    if (!options.seed) options.seed = platform::Random::EntropySeed();
+    std::cout << "seed: " << *options.seed << '\n' << std::flush;
     if (!options.headless) {
         if (std::optional<int> code = RunInWindow(options)) {
             platform::PlayerPrefs::Close();

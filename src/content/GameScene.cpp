@@ -11,6 +11,7 @@
 #include "content/Scenes.h"
 #include "content/Templates.h"
 #include "content/TerracePlaceholder.h"
+#include "content/ViewRig.h"
 #include "gameplay/CareerRoboSpawn.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameOver.h"
@@ -24,9 +25,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/RectTransform.h"
 #include "xr/CamDrag.h"
 #include "xr/FixedTouchField.h"
 #include "xr/GyroControl.h"
+#include "xr/WalkingFilter.h"
 
 using namespace platform;
 
@@ -45,7 +48,8 @@ MeshRenderer* Prop(const std::string& name, Transform* parent, std::vector<MeshP
     return renderer;
 }
 
-void BuildWorld() {
+// The scenery, hidden when the camera picture is the background.
+std::vector<GameObject*> BuildWorld() {
     auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
     sun->transform().SetLocalEulerAngles({50, -30, 0});
     sun->color = Color::Hex(0xB3E5FC);
@@ -54,15 +58,17 @@ void BuildWorld() {
     auto floorLook = Looks::Lit(Color::Hex(0x1A1F3A), Color::Hex(0x0D47A1) * 0.25f, 0);
     floorLook->SetMainTexture(Texture2D::Checker(64, 64, 4, Color::white(), Color{0.5f, 0.55f, 0.7f, 1}));
     floorLook->SetTextureScale("_MainTex", {30, 30});
-    Prop("Floor", nullptr, {{P::Plane, {}, {}, {80, 1, 80}}}, floorLook, {0, -40, 60});
-    Prop("Platform", nullptr, {{P::Cylinder, {}, {}, {12, 1, 12}}, {P::Torus, {0, 1, 0}, {}, {13, 4, 13}}},
-         Looks::Lit(Color::Hex(0x263238), Color::Hex(0x18FFFF) * 0.3f), {0, -4, 0});
+    std::vector<GameObject*> scenery;
+    scenery.push_back(&Prop("Floor", nullptr, {{P::Plane, {}, {}, {80, 1, 80}}}, floorLook, {0, -40, 60})->gameObject());
+    scenery.push_back(&Prop("Platform", nullptr, {{P::Cylinder, {}, {}, {12, 1, 12}}, {P::Torus, {0, 1, 0}, {}, {13, 4, 13}}},
+         Looks::Lit(Color::Hex(0x263238), Color::Hex(0x18FFFF) * 0.3f), {0, -4, 0})->gameObject());
     // Pylons around the arena give the eye something to turn against.
     for (int i = 0; i < 6; ++i) {
         const float x = -250.0f + 100.0f * i;
-        Prop("Pylon" + std::to_string(i), nullptr, {{P::Cylinder, {}, {}, {6, 60, 6}}, {P::Sphere, {0, 62, 0}, {}, {10, 10, 10}}},
-             Looks::Lit(Color::Hex(0x1B1B2F), Color::Hex(0xD500F9) * 0.6f), {x, -40, 280});
+        scenery.push_back(&Prop("Pylon" + std::to_string(i), nullptr, {{P::Cylinder, {}, {}, {6, 60, 6}}, {P::Sphere, {0, 62, 0}, {}, {10, 10, 10}}},
+             Looks::Lit(Color::Hex(0x1B1B2F), Color::Hex(0xD500F9) * 0.6f), {x, -40, 280})->gameObject());
     }
+    return scenery;
 }
 
 // The terrace lies behind the player; its spawner arrives with the terrace enemies.
@@ -110,30 +116,23 @@ void BuildGun(GameObject& camera, Shooter& shooter) {
     shooter.laserSound = laser;
 }
 
-PlayerRig BuildPlayer(Image& healthBar, FixedTouchField& touchField) {
+PlayerRig BuildPlayer(GameHud& hud, std::vector<GameObject*> scenery) {
     GameObject* parent = GameObject::Create("PlayerParent");
     GameObject* player = GameObject::Create("Player", &parent->transform());
     player->tag = "Player";
     player->AddComponent<SphereCollider>()->radius = 2;
-    player->AddComponent<PlayerHealth>()->healthBar = &healthBar;
+    player->AddComponent<PlayerHealth>()->healthBar = hud.healthBar;
+    player->AddComponent<WalkingFilter>()->debugAccelerationOn = false;  // the real accelerometer
 
-    GameObject* camera = GameObject::Create("Camera", &player->transform());
-    camera->tag = "MainCamera";
-    camera->transform().SetLocalPosition({0, 1.6f, 0});
-    auto* cam = camera->AddComponent<Camera>();
-    cam->fieldOfView = 60;
-    cam->farClipPlane = 1500;
-    camera->AddComponent<AudioListener>();
-    auto* drag = camera->AddComponent<CamDrag>();
-    drag->touchField = &touchField;
-    auto* gyro = camera->AddComponent<Quorin::XR::GyroControl>();
-    gyro->head = camera;
+    ViewRig view = BuildViewRig({&player->transform(), std::move(scenery), {RectTransform::Of(hud.touchField->gameObject()).canvas()},
+                                 hud.touchField, false});
+    GameObject* camera = view.head;
 
     auto* shooter = player->AddComponent<Shooter>();
     shooter->cam = &camera->transform();
     shooter->firerate = 0.35f;
     BuildGun(*camera, *shooter);
-    return {&parent->transform(), &player->transform(), drag, gyro};
+    return {&parent->transform(), &player->transform(), view.camDrag, view.gyroControl};
 }
 
 CareerRoboSpawn* BuildCareerSpawner(Text& objectives) {
@@ -186,12 +185,13 @@ void BuildController(const PlayerRig& rig, CareerRoboSpawn& spawner, Component& 
 
 void BuildGame() {
     BuildPersistentManagers();
-    BuildWorld();
+    std::vector<GameObject*> scenery = BuildWorld();
     Component* terrace = BuildTerrace();
+    scenery.push_back(&terrace->gameObject());
     // GameOver first: the controller's object carries both, and the HUD fills the panels in.
     auto* gameOver = GameObject::Create("GameController")->AddComponent<GameOver>();
     GameHud hud = BuildGameHud(*gameOver);
-    PlayerRig rig = BuildPlayer(*hud.healthBar, *hud.touchField);
+    PlayerRig rig = BuildPlayer(hud, std::move(scenery));
     CareerRoboSpawn* spawner = BuildCareerSpawner(*hud.objectivesText);
     BuildPool();
     BuildSceneServices();

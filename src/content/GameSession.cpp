@@ -1,11 +1,13 @@
 #include "content/GameSession.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "analytics/CustomAnalytics.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameOver.h"
 #include "gameplay/PlayerHealth.h"
+#include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/app/Engine.h"
@@ -37,20 +39,21 @@ GameSession::GameSession(const GameSetup& setup)
         if (onEvent) onEvent(EventDisplayName(name));
     };
     SceneManager::LoadSceneImmediately(setup.scene);
-    ApplySetup(setup);
+    // The menus read the save as they open, so a menu scene opens again on the prepared save.
+    if (ApplySetup(setup) && setup.scene < Scenes::kGame) SceneManager::LoadSceneImmediately(setup.scene);
 }
 
 // The run is over: every object and routine goes (there is no other tear-down of the engine),
 // so the caller can close the preferences store after it.
 GameSession::~GameSession() {
     CustomAnalytics::eventLogged = nullptr;
-    Engine::ResetForTests();
+    Engine::Shutdown();
 }
 
 // Written as the menus and the view selection screen would have left the save. The managers
 // have loaded their records on creation; nothing reads them before the first frame.
-void GameSession::ApplySetup(const GameSetup& setup) {
-    if (!setup.level && !setup.mode && !setup.view) return;
+bool GameSession::ApplySetup(const GameSetup& setup) {
+    if (!setup.level && !setup.mode && !setup.view) return false;
     SaveState& state = SaveManager::instance->state;
     if (setup.level) state.playerLevel = *setup.level;
     if (setup.mode) state.gameModeSelected = *setup.mode;
@@ -63,17 +66,20 @@ void GameSession::ApplySetup(const GameSetup& setup) {
         xr.Save();
         xr.Load();
     }
+    return true;
 }
 
 bool GameSession::terraceGame() const {
     if (firstScene_ != Scenes::kGame || !SaveManager::instance || !Quorin::XR::SaveManager::Instance) return false;
     const SaveState& state = SaveManager::instance->state;
-    return state.gameModeSelected == 0 && state.playerLevel % 2 != 0 && !Quorin::XR::SaveManager::Instance->state.arModeOn;
+    return GameRules::IsTerraceLevel(state.gameModeSelected, state.playerLevel,
+                                     Quorin::XR::SaveManager::Instance->state.arModeOn);
 }
 
 std::optional<int> GameSession::SkipTerraceLevel() {
-    if (!terraceGame()) return std::nullopt;
     SaveState& state = SaveManager::instance->state;
+    // The last level of all has no next one; the run is refused as a terrace level then.
+    if (!terraceGame() || state.playerLevel == std::numeric_limits<int>::max()) return std::nullopt;
     state.playerLevel += 1;
     SaveManager::instance->UpdateState();
     return SaveManager::instance->state.playerLevel;

@@ -73,7 +73,8 @@ public:
     bool menuReached() const { return menuReached_; }
 
 private:
-    void ApplySetup(const GameSetup& setup);
+    /// True when it changed the save.
+    bool ApplySetup(const GameSetup& setup);
     void WatchGame();
 
     bool autoplayOn_ = false;

@@ -2,11 +2,15 @@
 // and the play modes, the lobby, the settings) for the normal view; a world-space menu in front
 // of the player for the head-tracked views; the offer popup; and the play-mode menu's start-up.
 #include "ads/AdManager.h"
+#include "content/HeadTrackedMenu.h"
 #include "content/HomeWidgets.h"
 #include "content/MenuBackdrop.h"
 #include "content/MenuKit.h"
 #include "content/SceneServices.h"
 #include "content/Scenes.h"
+#include "content/ViewRig.h"
+#include "xr/GyroControl.h"
+#include "xr/VRRaycaster.h"
 #include "online/NPreMultiplayer.h"
 #include "ui/CanvasScaler.h"
 #include "ui/NCanvas.h"
@@ -24,8 +28,14 @@ namespace {
 
 using Menu::Icon;
 
-// The one camera of the scene: the backdrop's. The view rig of the head-tracked views goes here.
-void BuildCamera() { BuildMenuBackdrop(); }
+// The view rig over the backdrop: the saved view applies here. In the head-tracked views the head
+// follows the head tracking (the mouse on a desktop), so their menu can be looked at and gazed on.
+void BuildCamera(std::vector<GameObject*> scenery) {
+    ViewRig rig = BuildViewRig({nullptr, std::move(scenery), {}, nullptr, true});
+    auto* head = rig.head->AddComponent<HeadTrackedMenu>();
+    head->headTracking = rig.gyroControl;
+    head->gaze = &rig.gaze->progressBar->canvas()->gameObject();
+}
 
 // Shows `show` and hides `hide` when the button is clicked: a plain scene binding.
 void Switch(Button& button, GameObject& show, GameObject& hide) {
@@ -231,7 +241,7 @@ NormalMenu BuildNormalMenu(MenuManager& menu) {
     return {canvas, home};
 }
 
-// The head-tracked views' menu hangs in the world three metres ahead, where the gaze finds it.
+// The head-tracked views' menu hangs in the world a couple of metres ahead, where the gaze finds it.
 GameObject* BuildXrHome(GameObject& canvas, XRMenu& xr) {
     GameObject* home = Ui::Rect("XRHome", canvas, {Ui::kStretch});
     xr.levelText = BuildProgressLine(*home, {{0, 1}, {0, -70}, {1920, 110}, {0, 1}}, xr);
@@ -261,7 +271,7 @@ GameObject* BuildXrHome(GameObject& canvas, XRMenu& xr) {
 }
 
 GameObject* BuildXrMenu(XRMenu& xr) {
-    GameObject* canvas = Menu::WorldCanvas("XRMenuCanvas", {0, 1.6f, 3.2f}, {}, {1920, 1080}, 600);
+    GameObject* canvas = Menu::WorldCanvas("XRMenuCanvas", {0, 1.6f, 2.3f}, {}, {1920, 1080}, 600);
     xr.home = BuildXrHome(*canvas, xr);
     Lobby lobby = BuildLobby(*canvas, "XRPreMulti");
     Menu::Bind(*lobby.back, xr, &XRMenu::OnClickMultiBack);
@@ -292,7 +302,7 @@ void BuildMenus() {
 
 void BuildMainMenu() {
     BuildPersistentManagers();
-    BuildCamera();
+    BuildCamera(BuildMenuBackdrop());
     BuildMenus();
     BuildOfferPopup();
     BuildSceneServices();

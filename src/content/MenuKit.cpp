@@ -6,6 +6,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "xr/VRInteractive.h"
 
 using namespace platform;
 
@@ -150,6 +151,7 @@ void AddGazeColliders(GameObject& worldCanvas) {
         auto* collider = button->gameObject().AddComponent<BoxCollider>();
         collider->center = t.InverseTransformPoint(centre);
         collider->size = {rect.width * canvasScale / scale.x, rect.height * canvasScale / scale.y, 0.02f / scale.z};
+        button->gameObject().AddComponent<Quorin::XR::VRInteractive>()->Button = true;
     }
 }
 

@@ -69,7 +69,7 @@ void Bind(platform::Button& button, T& component, void (T::*method)()) {
 platform::GameObject* WorldCanvas(const std::string& name, platform::Vector3 position, platform::Vector3 euler,
                                   platform::Vector2 size, float unitsPerMetre, int sortingOrder = 0);
 /// Gives every button under the world-space canvas (inactive ones too) a box collider over its
-/// rectangle, so a ray from the view can hit it.
+/// rectangle and marks it for the gaze pointer, which presses it after a look of a second.
 void AddGazeColliders(platform::GameObject& worldCanvas);
 
 }  // namespace zentara::Menu

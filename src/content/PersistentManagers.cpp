@@ -7,6 +7,7 @@
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "ui/BackButton.h"
+#include "xr/AntiDrift.h"
 
 using namespace platform;
 
@@ -23,6 +24,7 @@ void BuildPersistentManagers() {
     manager->videoAdsScript = ads->AddComponent<VideoAds>();
     manager->googleAdScript = ads->AddComponent<GoogleAd>();
     GameObject::Create("BackButton")->AddComponent<BackButton>();
+    GameObject::Create("AntiDrift")->AddComponent<AntiDrift>();
 }
 
 }  // namespace zentara::Scenes

@@ -13,9 +13,12 @@ inline constexpr const char* kGameName = "2_Game";
 /// Registers every scene of this build with the scene manager (safe to call again).
 void RegisterAll();
 
-/// The managers that live for the whole run: save stores, analytics, ads, the back key. Every
+/// The managers that live for the whole run: save stores, analytics, ads, the back key, the
+/// drift meter. Every
 /// scene builds them; their singleton rule keeps the first and destroys later copies.
 void BuildPersistentManagers();
+/// Makes the joystick setup wizard loadable from its resource path (safe to call again).
+void RegisterJoystickSetup();
 void BuildViewSelection();
 void BuildMainMenu();
 void BuildGame();

@@ -1,11 +1,11 @@
 #include "content/TerracePlaceholder.h"
 
-#include <cstdio>
+#include "platform/log/Log.h"
 
 namespace zentara {
 
 void TerracePlaceholder::Start() {
-    std::fprintf(stderr, "terrace levels have no enemies in this build yet; play an even level or the AR view\n");
+    platform::Log::Info("terrace levels have no enemies in this build yet; play an even level or the AR view");
 }
 
 }  // namespace zentara

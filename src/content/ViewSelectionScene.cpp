@@ -20,8 +20,11 @@ namespace {
 
 using Menu::Icon;
 
-// The one camera of the scene: the backdrop's. The view rig of the head-tracked views goes here.
-void BuildCamera() { BuildMenuBackdrop(); }
+// The screen is chosen before any view applies: a plain camera, whatever view was saved.
+void BuildCamera() {
+    BuildMenuBackdrop();
+    BuildMenuCamera();
+}
 
 void BuildLogo(GameObject& canvas) {
     GameObject* logo = Ui::Rect("Logo", canvas, {{0.5f, 1}, {0, -40}, {1400, 220}, {0.5f, 1}});

@@ -5,6 +5,7 @@
 
 #include "gameplay/GameController.h"
 #include "gameplay/ObjectsPooler.h"
+#include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/math/Random.h"
@@ -17,7 +18,7 @@ constexpr int kRobosPerPortal = 5;
 }
 
 int CareerRoboSpawn::TargetFor(int gameModeSelected, int playerLevel) {
-    if (gameModeSelected == 1) return 99999999;
+    if (GameRules::IsMultiplayer(gameModeSelected)) return 99999999;
     if (playerLevel >= 45) return 20;
     if (playerLevel >= 30) return 15;
     if (playerLevel >= 15) return 10;
@@ -61,7 +62,7 @@ void CareerRoboSpawn::RoboDestroyed(int roboNumber) {
             StartRoutine(SpawnRoboCo());
         }
     }
-    if (totalRobosDestroyed == totalRobosSpawned && SaveManager::instance->state.gameModeSelected == 0)
+    if (totalRobosDestroyed == totalRobosSpawned && GameRules::IsCareer(SaveManager::instance->state.gameModeSelected))
         GameController::instance->GameWinOver(true);
     ShowTally();
 }

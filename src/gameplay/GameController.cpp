@@ -6,6 +6,7 @@
 #include "analytics/CustomAnalytics.h"
 #include "gameplay/CareerRoboSpawn.h"
 #include "gameplay/GameOver.h"
+#include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/input/Input.h"
@@ -17,9 +18,7 @@
 using namespace platform;
 
 namespace {
-constexpr int kTerraceGameScene = 3;
-
-bool InTerraceGameScene() { return SceneManager::GetActiveScene().buildIndex == kTerraceGameScene; }
+bool InTerraceGameScene() { return SceneManager::GetActiveScene().buildIndex == GameRules::kTerraceGameScene; }
 const Quorin::XR::SaveState& ViewSettings() { return Quorin::XR::SaveManager::Instance->state; }
 }  // namespace
 
@@ -39,7 +38,7 @@ void GameController::Start() {
     camDrag->SetEnabled(!state.gyroMode);
     InitGame();
     tutorial->SetActive(false);
-    if (saveManager->state.gameModeSelected == 1) {
+    if (GameRules::IsMultiplayer(saveManager->state.gameModeSelected)) {
         timer = 45;
         StartRoutine(Timer());
     }
@@ -70,15 +69,14 @@ void GameController::SetGameMode() {
         SetPlayerRotation(180);
         EnableSpawners(false, true);
         CustomAnalytics::LogEvent("Skillz Play");
-    } else if (mode == 1) {
+    } else if (GameRules::IsMultiplayer(mode)) {
         gameType = GameType::multiplayer;
         ShowModeObjects(true);
         SetPlayerRotation(0);
         EnableSpawners(true, false);
         CustomAnalytics::LogEvent("Multiplayer Play");
-    } else if (mode == 0) {
-        // Odd levels are terrace levels, except in the camera-passthrough views.
-        const bool terrace = playerLevel % 2 != 0 && !ViewSettings().arModeOn;
+    } else {
+        const bool terrace = GameRules::IsTerraceLevel(mode, playerLevel, ViewSettings().arModeOn);
         gameType = GameType::career;
         SetPlayerRotation(terrace ? 180 : 0);
         EnableSpawners(!terrace, terrace);

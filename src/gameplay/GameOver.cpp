@@ -8,6 +8,7 @@
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/math/Random.h"
+#include "platform/math/Saturating.h"
 #include "ui/FadeManager.h"
 
 using namespace platform;
@@ -42,8 +43,9 @@ void GameOver::ShowMultiplayerResult(int score) {
     oppName->text = state.oppName;
     ShowFlag(*oppFlag, state.oppCountry);
     oppScore->text = std::to_string(OpponentScore(score));
-    state.multiWins += 1;
-    state.tokens += 100;
+    // Stored counters may already stand at the top of their range: they stay there.
+    state.multiWins = SaturatingAdd(state.multiWins, 1);
+    state.tokens = SaturatingAdd(state.tokens, 100);
     SaveManager::instance->UpdateState();
     multiGo->SetActive(true);
     CustomAnalytics::LogEvent("Milti Win");
@@ -58,8 +60,8 @@ void GameOver::ShowCareerResult(bool win, int score) {
     tokensText->text = win ? "100" : "0";
     if (win) {
         SaveState& state = SaveManager::instance->state;
-        state.playerLevel += 1;
-        state.tokens += 100;
+        state.playerLevel = SaturatingAdd(state.playerLevel, 1);
+        state.tokens = SaturatingAdd(state.tokens, 100);
         SaveManager::instance->UpdateState();
     }
     CustomAnalytics::LogEvent(win ? "Career Win" : "Career Lose");

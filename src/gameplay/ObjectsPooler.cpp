@@ -1,6 +1,6 @@
 #include "gameplay/ObjectsPooler.h"
 
-#include <cstdio>
+#include "platform/log/Log.h"
 
 using namespace platform;
 
@@ -30,7 +30,7 @@ GameObject* ObjectsPooler::GetPooledObject(const std::string& templateName) {
     for (const PoolTemplate& entry : pooledObjectTemplates) {
         if (entry.obj.name == templateName && entry.willGrow) return MakeCopy(entry);
     }
-    std::fprintf(stderr, "zentara: warning: the object pool has no free \"%s\"\n", templateName.c_str());
+    Log::Warning("the object pool has no free \"" + templateName + "\"");
     return nullptr;
 }
 

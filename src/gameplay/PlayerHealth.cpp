@@ -1,6 +1,7 @@
 #include "gameplay/PlayerHealth.h"
 
 #include "gameplay/GameController.h"
+#include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 
 void PlayerHealth::Start() {
@@ -11,7 +12,7 @@ void PlayerHealth::Start() {
 
 void PlayerHealth::TakeDamage(float damage) {
     if (GameController::instance->gameWinOver) return;
-    if (SaveManager::instance->state.gameModeSelected == 1) return;
+    if (GameRules::IsMultiplayer(SaveManager::instance->state.gameModeSelected)) return;
     currentHealth -= damage;
     healthBar->SetFillAmount(currentHealth / maxHealth);
     if (currentHealth <= 0) OnDead();

@@ -1,12 +1,12 @@
 #include "persistence/RecordEnvelope.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "platform/codec/Base64.h"
 #include "platform/codec/Md5.h"
 #include "platform/codec/TripleDes.h"
+#include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
 
 namespace {
@@ -21,8 +21,8 @@ const platform::TripleDes& CipherFor(std::string_view passphraseSetting) {
     static std::map<std::string, KeyedCipher, std::less<>> ciphers;
     const std::string passphrase = platform::Settings::GetString(passphraseSetting);
     if (passphrase.empty()) {
-        std::fprintf(stderr, "zentara: the setting %.*s is missing, so stored records cannot be read or written\n",
-                     static_cast<int>(passphraseSetting.size()), passphraseSetting.data());
+        platform::Log::Error("the setting " + std::string(passphraseSetting) +
+                             " is missing, so stored records cannot be read or written");
         std::exit(1);
     }
     KeyedCipher& entry = ciphers[std::string(passphraseSetting)];

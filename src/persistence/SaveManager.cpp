@@ -4,6 +4,7 @@
 #include "persistence/SaveHelper.h"
 #include "persistence/StoredRecord.h"
 #include "platform/input/Input.h"
+#include "platform/math/Saturating.h"
 
 bool SaveManager::Save() { return platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
 
@@ -34,7 +35,7 @@ void SaveManager::Start() {
 void SaveManager::Update() {
     // A development key: one more career level. Phones without a keyboard never reach it.
     if (platform::Input::GetKeyDown(platform::KeyCode::I)) {
-        state.playerLevel += 1;
+        state.playerLevel = platform::SaturatingAdd(state.playerLevel, 1);
         UpdateState();
     }
 }

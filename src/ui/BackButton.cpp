@@ -1,5 +1,6 @@
 #include "ui/BackButton.h"
 
+#include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
@@ -26,5 +27,5 @@ void BackButton::Update() {
 }
 
 void BackButton::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus && SaveManager::instance->state.gameModeSelected == 1) FadeManager::instance->FadeOut(1);
+    if (!hasFocus && GameRules::IsMultiplayer(SaveManager::instance->state.gameModeSelected)) FadeManager::instance->FadeOut(1);
 }

@@ -8,6 +8,9 @@ using namespace platform;
 
 namespace Quorin::XR {
 
+void GyroControl::OnEnable() { HeadTracker::SetMouseLook(true); }
+void GyroControl::OnDisable() { HeadTracker::SetMouseLook(false); }
+
 // The device stays loaded for its head tracking; the split-screen views are the game's own cameras.
 void GyroControl::Start() { XRDevice::SetRenderingEnabled(false); }
 

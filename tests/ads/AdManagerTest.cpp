@@ -14,9 +14,10 @@
 #include "platform/app/Engine.h"
 #include "platform/scene/Find.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/AdPanel.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform_services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 #include "ui/DisplayMessage.h"
 
@@ -30,13 +31,13 @@ class AdManagerTest : public zentara::test::EngineTest {
 protected:
     AdManagerTest() {
         Settings::Reset();
-        Settings::LoadFiles({Settings::ShippedPath()});
+        Settings::LoadShipped();
         if (auto error = PlayerPrefs::Open(dataDir.path())) ADD_FAILURE() << *error;
         CustomAnalytics::eventLogged = [this](const std::string& name) { events.push_back(name); };
     }
     ~AdManagerTest() override {
         CustomAnalytics::eventLogged = nullptr;
-        Engine::ResetForTests();
+        Engine::Shutdown();
         PlayerPrefs::Close();
         Settings::Reset();
     }
@@ -77,16 +78,24 @@ protected:
 TEST_F(AdManagerTest, TheAdaptersStartTheirSdksWithTheAndroidIdsAndLoadInOrder) {
     Start("always", "always");
     const auto& asked = AdNetwork::requests();
-    EXPECT_NE(std::find(asked.begin(), asked.end(), "video.initialize 3051705 test"), asked.end());
-    EXPECT_EQ(video->gameId(), "3051705");
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "video.initialize zentara-video-android test"), asked.end());
+    EXPECT_EQ(video->gameId(), "zentara-video-android");
     std::vector<std::string> mobile;
     for (const auto& r : asked)
         if (r.starts_with("mobile.initialize") || r.starts_with("mobile.load")) mobile.push_back(r);
-    EXPECT_EQ(mobile, (std::vector<std::string>{"mobile.initialize ca-app-pub-3940256099942544~3347511713",
-                                                "mobile.load rewarded ca-app-pub-3940256099942544/5224354917",
-                                                "mobile.load interstitial ca-app-pub-3940256099942544/1033173712",
-                                                "mobile.load banner ca-app-pub-3940256099942544/6300978111"}));
+    EXPECT_EQ(mobile, (std::vector<std::string>{"mobile.initialize zentara-mobile-app",
+                                                "mobile.load rewarded zentara-reward-android",
+                                                "mobile.load interstitial zentara-interstitial-android",
+                                                "mobile.load banner zentara-banner-android"}));
     EXPECT_EQ(MobileAds::bannerOnScreen(), google->bannerView) << "the banner shows itself once loaded";
+    GameObject* banner = FindByName(AdPanel::kBannerName);
+    ASSERT_NE(banner, nullptr);
+    bool named = false;
+    for (Text* text : banner->GetComponentsInChildren<Text>()) {
+        EXPECT_EQ(text->text.find("zentara-banner"), std::string::npos) << "no id on screen: " << text->text;
+        named = named || text->text == "VR AR ZENTARA";
+    }
+    EXPECT_TRUE(named) << "the banner is our house ad";
 }
 
 TEST_F(AdManagerTest, TheVideoNetworkServesFirstAndTheMobileAdStaysLoadedForLater) {

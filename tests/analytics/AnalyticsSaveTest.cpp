@@ -5,6 +5,7 @@
 
 #include "analytics/AnalyticsTestFixture.h"
 #include "persistence/AnalyticsSaveHelper.h"
+#include "platform/log/Log.h"
 #include "platform/time/Clock.h"
 
 namespace {
@@ -50,9 +51,9 @@ TEST_F(AnalyticsSaveTest, AnUndecodableEntryIsKeptAndReplacedByANewRecord) {
         SCOPED_TRACE(broken);
         Quorin::Analytics::SaveManager::instance.reset();
         PlayerPrefs::SetString("analyticssystem", broken);
-        ::testing::internal::CaptureStderr();
+        platform::LogCapture log;
         auto* store = Make("AnalyticsStore")->AddComponent<Quorin::Analytics::SaveManager>();
-        EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("\"analyticssystem\""));
+        EXPECT_THAT(log.text(), ::testing::HasSubstr("\"analyticssystem\""));
         EXPECT_EQ(PlayerPrefs::GetString("analyticssystem.corrupt"), broken);
         EXPECT_TRUE(store->state.newUser);
         EXPECT_EQ(store->state.playerId, "");

@@ -11,7 +11,7 @@
 #include "persistence/AnalyticsSaveHelper.h"
 #include "platform/routine/Scheduler.h"
 #include "platform/time/Clock.h"
-#include "platform_services/net/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform_services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 #include "xr/CamDrag.h"
 

@@ -23,7 +23,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Layers.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform_services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 
 using namespace platform;

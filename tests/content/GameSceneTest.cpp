@@ -20,7 +20,7 @@
 #include "platform/scene/Find.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform_services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 #include "ui/BackButton.h"
 #include "ui/DisplayMessage.h"
@@ -41,7 +41,7 @@ protected:
         Scenes::RegisterAll();
     }
     ~GameSceneTest() override {
-        Engine::ResetForTests();  // the managers go before their store closes
+        Engine::Shutdown();  // the managers go before their store closes
         PlayerPrefs::Close();
     }
     template <class T>

@@ -15,7 +15,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform_services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 
 namespace zentara::test {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gameplay/GameTestFixture.h"
+#include "platform/log/Log.h"
 
 using namespace platform;
 using namespace zentara::test;
@@ -159,10 +160,10 @@ TEST_F(CareerRoboSpawnTest, APortalThePoolCannotGiveIsSkippedWithOneWarning) {
     ArenaOptions none;
     none.portals = 0;
     none.portalsGrow = false;
-    testing::internal::CaptureStderr();
+    platform::LogCapture log;
     GameScene& s = Arena(2, 0, none);
     RunSeconds(3);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = log.text();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("Portal"), std::string::npos);
     EXPECT_EQ(Tally(s), "ROBOS 0/5");

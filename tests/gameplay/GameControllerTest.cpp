@@ -35,7 +35,7 @@ TEST_F(GameControllerTest, TheSavedModeLevelAndViewChooseSideSpawnerObjectsAndEv
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine::ResetForTests();
+        Engine::Shutdown();
         events.clear();
         Prepare(c.level, c.mode, false, c.ar);
         GameScene& s = LoadGame(c.scene);
@@ -52,15 +52,32 @@ TEST_F(GameControllerTest, TheSavedModeLevelAndViewChooseSideSpawnerObjectsAndEv
     }
 }
 
-TEST_F(GameControllerTest, AnUnknownSavedModeLeavesTheSceneAsItWasAndLogsNothing) {
-    Prepare(2, 2);
-    GameScene& s = LoadGame(2, [](GameScene& g) { g.playerParent->SetLocalEulerAngles({0, 45, 0}); });
-    Frames(1);
-    EXPECT_NEAR(Yaw(*s.playerParent), 45, 0.01f);
-    EXPECT_FALSE(s.career->enabled());
-    EXPECT_FALSE(s.terrace->enabled());
-    EXPECT_TRUE(s.careerOnly->activeSelf() && s.multiOnly->activeSelf());
-    EXPECT_EQ(Logged("Career_Play") + Logged("Multiplayer_Play") + Logged("Skillz_Play"), 0);
+// The menus store only 0 and 1; any other stored mode (an edited or damaged record) plays the
+// career rules, so the game has a spawner and can end.
+TEST_F(GameControllerTest, AnUnknownSavedModePlaysAsCareer) {
+    struct Case {
+        int mode, level;
+        float yaw;
+        bool careerOn, terraceOn;
+    } cases[] = {{2, 2, 0, true, false}, {7, 2, 0, true, false}, {-1, 2, 0, true, false}, {7, 3, 180, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Engine::Shutdown();
+        events.clear();
+        Prepare(c.level, c.mode);
+        GameScene& s = LoadGame(2, [](GameScene& g) { g.playerParent->SetLocalEulerAngles({0, 45, 0}); });
+        Frames(1);
+        EXPECT_EQ(s.controller->gameType, GameType::career);
+        EXPECT_NEAR(Yaw(*s.playerParent), c.yaw, 0.01f);
+        EXPECT_EQ(s.career->enabled(), c.careerOn);
+        EXPECT_EQ(s.terrace->enabled(), c.terraceOn);
+        EXPECT_TRUE(s.careerOnly->activeSelf());
+        EXPECT_FALSE(s.multiOnly->activeSelf());
+        EXPECT_EQ(Logged("Career_Play"), 1);
+        if (c.careerOn) {
+            EXPECT_EQ(s.career->totalRobosSpawned, 5) << "the career target of the level";
+        }
+    }
 }
 
 TEST_F(GameControllerTest, ASceneWithoutATerraceSpawnerStillStartsATerraceLevel) {
@@ -78,7 +95,7 @@ TEST_F(GameControllerTest, TheCameraControlFollowsTheSavedChoiceExceptInSceneThr
         bool gyroMode, gyroOn, dragOn;
     } cases[] = {{2, true, true, false}, {2, false, false, true}, {3, true, false, true}};
     for (const Case& c : cases) {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         Prepare(2, 0);
         Progress().gyroMode = c.gyroMode;
         SaveManager::instance->UpdateState();
@@ -149,7 +166,7 @@ TEST_F(GameControllerTest, TheTutorialIsSkippedInTheHeadMountedAndPassthroughVie
         bool vr, ar;
     } cases[] = {{true, false}, {false, true}, {true, true}};
     for (const Case& c : cases) {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         Prepare(2, 0, c.vr, c.ar, true);
         GameScene& s = LoadGame();
         Frames(1);
@@ -157,7 +174,7 @@ TEST_F(GameControllerTest, TheTutorialIsSkippedInTheHeadMountedAndPassthroughVie
         RunSeconds(9);
         EXPECT_TRUE(Progress().showTutorial);
     }
-    Engine::ResetForTests();
+    Engine::Shutdown();
     Prepare(2, 0, false, false, true);
     GameScene& later = LoadGame();
     Frames(1);
@@ -195,7 +212,7 @@ TEST_F(GameControllerTest, TheFirstResultOfAGameStands) {
     EXPECT_EQ(Logged("Career_Win"), 0);
     EXPECT_EQ(Progress().playerLevel, 4);
     EXPECT_EQ(s.gameOver->statusText->text, "YOU LOSE");
-    RunSeconds(6);
+    RunSeconds(11);  // four seconds, the interstitial's five, the fade's one
     EXPECT_EQ(ActiveScene(), 1);
 }
 
@@ -206,7 +223,7 @@ TEST_F(GameControllerTest, TheBackKeyLeavesTheGameWithAnAdOutsideTheHeadMountedV
     } cases[] = {{false, false, 1}, {false, true, 1}, {true, false, 0}, {true, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "vr " << c.vr << " ar " << c.ar);
-        Engine::ResetForTests();
+        Engine::Shutdown();
         events.clear();
         Prepare(2, 0, c.vr, c.ar);
         LoadGame();
@@ -216,6 +233,11 @@ TEST_F(GameControllerTest, TheBackKeyLeavesTheGameWithAnAdOutsideTheHeadMountedV
         InputFeed::ReleaseKey(KeyCode::Escape);
         EXPECT_EQ(Logged("Interstitial_Ad"), c.interstitials);
         EXPECT_EQ(AdNetwork::showingFullScreen(), c.interstitials == 1);
+        if (c.interstitials) {
+            RunSeconds(4.9);
+            EXPECT_EQ(ActiveScene(), 2) << "the fade waits under the ad";
+            RunSeconds(0.2);
+        }
         RunSeconds(1.2);
         EXPECT_EQ(ActiveScene(), 1);
     }

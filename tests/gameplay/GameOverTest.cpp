@@ -122,7 +122,7 @@ TEST_F(GameOverTest, TheMainMenuComesFourRealSecondsLaterPlusTheFadeWithAnInters
     } cases[] = {{false, 1}, {true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vr ? "vr" : "normal");
-        Engine::ResetForTests();
+        Engine::Shutdown();
         events.clear();
         GameScene& s = Play(2, 0, c.vr);
         Time::timeScale = 0;  // the way home runs on real time
@@ -132,12 +132,37 @@ TEST_F(GameOverTest, TheMainMenuComesFourRealSecondsLaterPlusTheFadeWithAnInters
         RunSeconds(0.2);
         EXPECT_EQ(Logged("Interstitial_Ad"), c.interstitials);
         EXPECT_EQ(ActiveScene(), 2);
+        if (c.interstitials) {
+            // The ad has the screen: the fade waits where it stood until the ad closes itself.
+            RunSeconds(4.8);
+            EXPECT_TRUE(AdNetwork::showingFullScreen());
+            EXPECT_EQ(ActiveScene(), 2);
+            RunSeconds(0.2);
+            EXPECT_FALSE(AdNetwork::showingFullScreen());
+        }
         RunSeconds(0.9);
         EXPECT_EQ(ActiveScene(), 2) << "the fade takes its own second";
         RunSeconds(0.2);
         EXPECT_EQ(ActiveScene(), 1);
         Time::timeScale = 1;
     }
+}
+
+TEST_F(GameOverTest, UnderTheInterstitialNoNewGameStartsAndNothingHurtsThePlayer) {
+    GameScene& s = Play(2, 0, false);
+    RunSeconds(2);  // the ads have filled
+    s.controller->GameWinOver(false);
+    RunSeconds(4.1);
+    ASSERT_TRUE(AdNetwork::showingFullScreen());
+    const double gameTime = Time::time;
+    const auto frame = Time::frameCount;
+    RunSeconds(4.5);
+    EXPECT_EQ(ActiveScene(), 2) << "no scene load, no new game beneath the ad";
+    EXPECT_DOUBLE_EQ(Time::time, gameTime);
+    EXPECT_EQ(Time::frameCount, frame) << "no game frame ran";
+    RunSeconds(2.0);
+    EXPECT_FALSE(AdNetwork::showingFullScreen());
+    EXPECT_EQ(ActiveScene(), 1) << "after the ad the way home goes on";
 }
 
 TEST_F(GameOverTest, LeavingDuringTheFourSecondsKeepsTheRewards) {

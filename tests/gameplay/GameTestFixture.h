@@ -38,7 +38,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform_services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 #include "ui/DisplayMessage.h"
 #include "ui/FadeManager.h"
@@ -195,7 +195,7 @@ class GameTest : public EngineTest {
 protected:
     GameTest() {
         platform::Settings::Reset();
-        platform::Settings::LoadFiles({platform::Settings::ShippedPath()});
+        platform::Settings::LoadShipped();
         if (auto error = platform::PlayerPrefs::Open(dataDir.path())) ADD_FAILURE() << *error;
         CustomAnalytics::eventLogged = [this](const std::string& name) { events.push_back(name); };
         platform::SceneManager::ClearRegistry();
@@ -203,7 +203,7 @@ protected:
     }
     ~GameTest() override {
         CustomAnalytics::eventLogged = nullptr;
-        platform::Engine::ResetForTests();
+        platform::Engine::Shutdown();
         platform::SceneManager::ClearRegistry();
         platform::PlayerPrefs::Close();
         platform::Settings::Reset();

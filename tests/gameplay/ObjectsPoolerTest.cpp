@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "gameplay/ObjectsPooler.h"
+#include "platform/log/Log.h"
 #include "platform/time/Time.h"
 #include "support/EngineFixture.h"
 
@@ -108,11 +109,10 @@ TEST_F(ObjectsPoolerTest, ARequestThatYieldsNothingWarnsOnceAndReturnsNull) {
          [&] { return pool->InstantiateAndDeactivatePooledObject("Nope", {}, Quaternion::identity(), 1); }},
     };
     for (auto& c : cases) {
-        testing::internal::CaptureStderr();
+        platform::LogCapture log;
         EXPECT_EQ(c.request(), nullptr) << c.name;
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
-        EXPECT_NE(err.find("warning"), std::string::npos) << c.name;
+        EXPECT_EQ(log.LinesAt(platform::Log::Level::warning).size(), 1u) << c.name << ": " << log.text();
+        EXPECT_EQ(log.lines().size(), 1u) << c.name << ": " << log.text();
     }
     EXPECT_EQ(pool->pooledObjectList.size(), 1u);
     Frames(60);  // nothing pending blows up later
@@ -131,9 +131,8 @@ TEST_F(ObjectsPoolerTest, ACopyUnderAnInactiveParentCountsAsFree) {
 TEST_F(ObjectsPoolerTest, ARenamedCopyIsNeverFoundAgainButStaysListed) {
     auto* pool = MakePool({{ProbeTemplate("Fx"), 1, false}});
     pool->pooledObjectList[0]->name = "Renamed";
-    testing::internal::CaptureStderr();
+    platform::LogCapture quiet;
     EXPECT_EQ(pool->GetPooledObject("Fx"), nullptr);
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(pool->pooledObjectList.size(), 1u);
 }
 

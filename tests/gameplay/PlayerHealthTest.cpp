@@ -38,7 +38,7 @@ TEST_F(PlayerHealthTest, ANewPlayerDiesOnTheTenthHundredAndTheBarFollows) {
 
 TEST_F(PlayerHealthTest, DamageAfterTheGameIsOverChangesNothing) {
     for (bool won : {true, false}) {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         events.clear();
         PlayerHealth& h = Start(0);
         scene.controller->GameWinOver(won);
@@ -56,7 +56,7 @@ TEST_F(PlayerHealthTest, NoDamageLandsInMultiplayerNorInSceneThreeWhenMultiplaye
         float healthAfter;
     } cases[] = {{"multiplayer", 1, 2, 1000}, {"scene 3, career saved", 0, 3, 900}, {"scene 3, multiplayer saved", 1, 3, 1000}};
     for (const Case& c : cases) {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         PlayerHealth& h = Start(c.mode, c.sceneIndex);
         h.TakeDamage(100);
         EXPECT_FLOAT_EQ(h.currentHealth, c.healthAfter) << c.name;

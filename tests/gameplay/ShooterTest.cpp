@@ -4,6 +4,7 @@
 
 #include "gameplay/GameTestFixture.h"
 #include "platform/audio/Mixer.h"
+#include "platform/log/Log.h"
 
 using namespace platform;
 using namespace zentara::test;
@@ -145,9 +146,9 @@ TEST_F(ShooterTest, WhenThePoolHasNoBulletTheShotIsSkippedWithOneWarning) {
     Shooter& gun = Armed(true, 0.5f);
     gun.autoShoot = false;
     gun.Fire();
-    testing::internal::CaptureStderr();
+    platform::LogCapture log;
     gun.Fire();
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = log.text();
     EXPECT_NE(err.find("ShooterBulletArena"), std::string::npos);
     EXPECT_EQ(FlyingBullets().size(), 1u);
     EXPECT_EQ(Shots(), 2) << "the sound and the flash are the control's answer";

@@ -7,6 +7,7 @@
 
 #include "gameplay/GameTestFixture.h"
 #include "platform/audio/Mixer.h"
+#include "platform/log/Log.h"
 #include "platform/math/Random.h"
 
 using namespace platform;
@@ -90,7 +91,7 @@ TEST_F(SpawnerTest, NewKindsJoinAsTheLevelRises) {
         int highestKind;
     } cases[] = {{4, 1}, {6, 2}, {8, 3}, {12, 5}, {14, 6}, {40, 6}};
     for (const Case& c : cases) {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         GameScene& s = Arena(c.level, 0);
         std::set<int> seen;
         for (int opening = 0; opening < 12; ++opening) {
@@ -157,7 +158,7 @@ TEST_F(SpawnerTest, AWaveThatHasBegunIsSentInFull) {
 
 TEST_F(SpawnerTest, InThePassthroughViewRobotsAreTwiceTheirSizeAndPortalsTwiceTheirs) {
     for (bool ar : {false, true}) {
-        Engine::ResetForTests();
+        Engine::Shutdown();
         GameScene& s = Arena(2, 0, {}, ar);
         const float portalScale = OpenPortals(s)[0]->transform().localScale().x;
         RunSeconds(5);
@@ -170,9 +171,12 @@ TEST_F(SpawnerTest, ARobotThePoolCannotGiveIsSkippedAndNotCounted) {
     ArenaOptions few;
     few.robotsPerKind = 3;
     GameScene& s = Arena(2, 0, few);
-    testing::internal::CaptureStderr();
-    RunSeconds(5);
-    const std::string err = testing::internal::GetCapturedStderr();
+    std::string err;
+    {
+        platform::LogCapture log;
+        RunSeconds(5);
+        err = log.text();
+    }
     EXPECT_EQ(Arrivals().size(), 3u);
     EXPECT_EQ(s.career->roboInGameCount[0], 3);
     EXPECT_NE(err.find("Robo0"), std::string::npos);

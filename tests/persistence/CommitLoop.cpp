@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: persistence_commit_loop DATA_DIR\n");
         return 2;
     }
-    platform::Settings::LoadFiles({platform::Settings::ShippedPath()});
+    platform::Settings::LoadShipped();
     if (auto error = platform::PlayerPrefs::Open(argv[1])) {
         std::fprintf(stderr, "%s\n", error->c_str());
         return 1;

@@ -46,7 +46,7 @@ pid_t StartCommitLoop(const std::string& dir) {
 
 TEST(KillSafetyTest, TheRecordStillDecodesAfterEveryKill) {
     zentara::testing::TempDir dir;
-    platform::Settings::LoadFiles({platform::Settings::ShippedPath()});
+    platform::Settings::LoadShipped();
     std::mt19937 random(20261222);
     std::uniform_int_distribution<int> delayUs(0, 30000);
     int previousTokens = 0;

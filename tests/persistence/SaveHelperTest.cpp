@@ -15,7 +15,7 @@ class SaveHelperTest : public ::testing::Test {
 protected:
     SaveHelperTest() {
         platform::Settings::Reset();
-        platform::Settings::LoadFiles({platform::Settings::ShippedPath()});
+        platform::Settings::LoadShipped();
     }
     ~SaveHelperTest() override { platform::Settings::Reset(); }
     void UseVectorPassphrase() {

@@ -10,6 +10,7 @@
 #include "persistence/XRSaveManager.h"
 #include "platform/device/Application.h"
 #include "platform/input/InputFeed.h"
+#include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -128,9 +129,11 @@ TEST_F(SaveManagerTest, AWriteThatDoesNotLandKeepsTheChangeInMemory) {
     ASSERT_EQ(sqlite3_open((dataDir / PlayerPrefs::FileName).c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     SaveManager::instance->state.tokens = 900;
-    ::testing::internal::CaptureStderr();
-    SaveManager::instance->UpdateState();
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("cannot store system"));
+    {
+        platform::LogCapture log;
+        SaveManager::instance->UpdateState();
+        EXPECT_THAT(log.text(), HasSubstr("cannot store system"));
+    }
     EXPECT_EQ(SaveManager::instance->state.tokens, 900);
     EXPECT_EQ(Stored().tokens, 0);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

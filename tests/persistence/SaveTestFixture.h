@@ -8,7 +8,7 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform_services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 
 namespace zentara::testing {
@@ -17,7 +17,7 @@ class SaveTest : public zentara::test::EngineTest {
 protected:
     SaveTest() {
         platform::Settings::Reset();
-        platform::Settings::LoadFiles({platform::Settings::ShippedPath()});
+        platform::Settings::LoadShipped();
         if (auto error = platform::PlayerPrefs::Open(dataDir.path())) ADD_FAILURE() << *error;
     }
     ~SaveTest() override {

@@ -8,6 +8,7 @@
 #include "persistence/XRSaveHelper.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/codec/Base64.h"
+#include "platform/log/Log.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ protected:
     void ExpectRecovery(const std::string& key, const Corruption& c, Decode decodeStored) {
         SCOPED_TRACE(std::string(key) + ": " + c.kind);
         PlayerPrefs::SetString(key, c.stored);
-        ::testing::internal::CaptureStderr();
+        platform::LogCapture capture;
         Manager* manager = Make("Managers")->AddComponent<Manager>();
-        const std::string log = ::testing::internal::GetCapturedStderr();
+        const std::string log = capture.text();
         EXPECT_EQ(manager->state, decltype(manager->state){});
         EXPECT_EQ(PlayerPrefs::GetString(key + ".corrupt"), c.stored);
         EXPECT_EQ(decodeStored(PlayerPrefs::GetString(key)), manager->state) << "defaults are saved at once";
@@ -86,9 +87,10 @@ TEST_F(StoredRecordTest, ALaterCorruptCopyReplacesTheEarlierOne) {
     Make("A")->AddComponent<SaveManager>();
     SaveManager::instance->state.tokens = 40;
     PlayerPrefs::SetString("system", "second broken text");
-    ::testing::internal::CaptureStderr();
-    SaveManager::instance->Load();
-    ::testing::internal::GetCapturedStderr();
+    {
+        platform::LogCapture quiet;
+        SaveManager::instance->Load();
+    }
     EXPECT_EQ(PlayerPrefs::GetString("system.corrupt"), "second broken text");
     EXPECT_EQ(SaveManager::instance->state.tokens, 0);
 }

@@ -22,6 +22,10 @@ TEST(CommandLine, DefaultsListenOnLoopback8080WithSqlite) {
     EXPECT_EQ(line.config.host, "127.0.0.1");
     EXPECT_EQ(line.config.port, 8080);
     EXPECT_TRUE(line.config.database.starts_with("sqlite:"));
+    EXPECT_EQ(line.config.requestDeadlineSeconds, 10u);
+    EXPECT_EQ(line.config.connectionLimit, 0u) << "from the file limit";
+    EXPECT_EQ(line.config.perAddressLimit, 128u);
+    EXPECT_TRUE(line.config.metricsHost.empty()) << "no metrics listener unless asked for";
     ASSERT_EQ(line.config.apps.size(), 1u);
     EXPECT_EQ(line.config.apps[0].events, "Zentara");
     EXPECT_EQ(line.config.apps[0].players, "ZentaraPlayers");
@@ -32,7 +36,9 @@ TEST(CommandLine, DefaultsListenOnLoopback8080WithSqlite) {
 TEST(CommandLine, ReadsEveryOption) {
     CommandLine line = ParseCommandLine({"--listen", "0.0.0.0:0", "--db", "postgresql://u@h/d", "--threads", "3",
                                          "--timeout", "7", "--log", "none", "--country", "gb", "--app", "Grimbal",
-                                         "--app", "Fyrlon,FyrlonUsers", "--no-roster", "--recent-days", "5", "-h"});
+                                         "--app", "Fyrlon,FyrlonUsers", "--no-roster", "--recent-days", "5",
+                                         "--request-deadline", "4", "--max-connections", "5000", "--per-address", "0",
+                                         "--metrics", "127.0.0.1:9100", "-h"});
     EXPECT_TRUE(line.help);
     EXPECT_EQ(line.config.host, "0.0.0.0");
     EXPECT_EQ(line.config.port, 0);
@@ -46,6 +52,11 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(line.config.apps[1].players, "FyrlonUsers");
     EXPECT_TRUE(line.config.roster.empty());
     EXPECT_EQ(line.config.recentWindow, std::chrono::days(5));
+    EXPECT_EQ(line.config.requestDeadlineSeconds, 4u);
+    EXPECT_EQ(line.config.connectionLimit, 5000u);
+    EXPECT_EQ(line.config.perAddressLimit, 0u);
+    EXPECT_EQ(line.config.metricsHost, "127.0.0.1");
+    EXPECT_EQ(line.config.metricsPort, 9100);
     EXPECT_EQ(ParseCommandLine({"--listen", "localhost:9000"}).config.host, "127.0.0.1");
 }
 
@@ -54,7 +65,8 @@ TEST(CommandLine, RefusesBadValues) {
         {"--listen", "8080"},          {"--listen", "example.com:80"}, {"--listen", "127.0.0.1:"},
         {"--listen", "127.0.0.1:-1"},  {"--threads", "many"},          {"--timeout", "0"},
         {"--country", "G1"},           {"--app", ","},                 {"--recent-days"},
-        {"--wat"},
+        {"--wat"},                     {"--request-deadline", "0"},    {"--max-connections", "3"},
+        {"--per-address", "-1"},       {"--metrics", "9100"},
     };
     for (const auto& args : cases) EXPECT_THROW(ParseCommandLine(args), std::invalid_argument) << testing::PrintToString(args);
 }

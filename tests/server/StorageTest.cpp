@@ -2,6 +2,7 @@
 #include "ServerFixture.h"
 
 #include "GroupCommitter.h"
+#include "Metrics.h"
 #include "Store.h"
 
 #include <nlohmann/json.hpp>
@@ -162,7 +163,10 @@ TEST_P(StorageTest, StoppingAnswersEveryRequestWhoseWriteIsUnderWay) {
             HttpClient client(base);
             return client.Post(kUpdateUser, FormBody({{"_playerid", "S" + std::to_string(i)}, {"_username", "S"}, {"_profileid", "1"}})).body;
         }));
-    std::this_thread::sleep_for(300ms);  // all six are waiting for their writes
+    auto allWaiting = [&] { return server_->Counts().RequestsAwaitingWrites() == 6; };
+    for (auto giveUp = std::chrono::steady_clock::now() + 20s; !allWaiting() && std::chrono::steady_clock::now() < giveUp;)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(allWaiting()) << "the six requests never reached the server";
     auto stopping = std::async(std::launch::async, [&] { server_->Stop(); });
     std::this_thread::sleep_for(100ms);
     ReleaseWrites();

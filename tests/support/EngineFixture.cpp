@@ -6,11 +6,11 @@
 
 namespace zentara::test {
 
-EngineTest::EngineTest() { platform::Engine::ResetForTests(); }
+EngineTest::EngineTest() { platform::Engine::Shutdown(); }
 
-EngineTest::~EngineTest() { platform::Engine::ResetForTests(); }
+EngineTest::~EngineTest() { platform::Engine::Shutdown(); }
 
-void EngineTest::TearDown() { platform::Engine::ResetForTests(); }
+void EngineTest::TearDown() { platform::Engine::Shutdown(); }
 
 platform::GameObject* EngineTest::Make(const std::string& name, platform::Transform* parent) {
     return platform::GameObject::Create(name, parent);

@@ -12,7 +12,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform_services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/EngineFixture.h"
 #include "xr/CamDrag.h"
 #include "xr/FixedTouchField.h"

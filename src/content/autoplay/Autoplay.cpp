@@ -37,6 +37,12 @@ bool HeadTracked() {
     return controller && controller->gyroControl && controller->gyroControl->isActiveAndEnabled();
 }
 
+// Until the game controller's first frame neither control is on: nothing to turn yet.
+bool ControlsChosen() {
+    GameController* controller = GameController::instance.get();
+    return HeadTracked() || (controller->camDrag && controller->camDrag->isActiveAndEnabled());
+}
+
 }  // namespace
 
 void Autoplay::RefreshRobots() {
@@ -80,7 +86,7 @@ Autoplay::Aim Autoplay::Wanted(const Transform& eye) const {
 void Autoplay::BeforeFrame(float frameSeconds) {
     RefreshRobots();
     Transform* eye = Eye();
-    if (!eye) return;
+    if (!eye || !ControlsChosen()) return;
     const Aim now = AimOf(eye->localRotation() * Vector3::forward());
     const Aim want = Wanted(*eye);
     Aim step{Mathf::DeltaAngle(now.yaw, want.yaw), want.pitch - now.pitch};

@@ -4,6 +4,7 @@
 
 #include "platform/app/Backend.h"
 #include "platform/routine/Scheduler.h"
+#include "platform/scene/ScreenTakeover.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 
@@ -33,15 +34,33 @@ void PhysicsSteps() {
     while (s.accumulator + kStepTolerance >= Time::fixedDeltaTime) {
         s.accumulator -= Time::fixedDeltaTime;
         Time::deltaTime = Time::fixedDeltaTime;
+        Time::fixedTime += Time::fixedDeltaTime;
         SceneLoop::RunFixedUpdates();
         for (auto& hook : s.physicsHooks) hook();
     }
     Time::deltaTime = frameDelta;
 }
 
+// A frame while an overlay has the screen: input, the platform's polls, the overlay's own
+// components, its drawing and destruction; no physics, no routines, no delayed calls.
+void RunHeldFrame(Backend& backend) {
+    Time::BeginHeldFrame(backend.BeginFrame());
+    for (auto& hook : S().pollHooks) hook();
+    SceneLoop::RunPendingStarts();
+    SceneLoop::RunUpdates();
+    SceneLoop::RunLateUpdates();
+    backend.Render();
+    SceneLoop::EndFrame();
+    backend.EndFrame();
+}
+
 }  // namespace
 
 void RunFrame(Backend& backend) {
+    if (ScreenTakeover::BeginFrame()) {
+        RunHeldFrame(backend);
+        return;
+    }
     Time::BeginFrame(backend.BeginFrame());
     for (auto& hook : S().pollHooks) hook();
     PhysicsSteps();

@@ -1,6 +1,8 @@
 // One frame of the game, in the engine's fixed order:
 //   1 input and time, 2 physics steps (FixedUpdate, contacts), 3 Update, 4 routines,
 //   5 LateUpdate, 6 rendering, 7 end-of-frame routines, 8 destruction and scene loads.
+// While an overlay has the screen (ScreenTakeover) a frame is held instead: steps 1, 3, 5, 6
+// and 8 for the overlay alone, on real time, with the game's clocks standing still.
 #pragma once
 
 #include <functional>
@@ -11,7 +13,7 @@ class Backend;
 
 namespace MainLoop {
 
-/// Runs one whole frame with the given backend.
+/// Runs one whole frame with the given backend (a held one while an overlay has the screen).
 void RunFrame(Backend& backend);
 /// Systems polled in step 1 after input (the HTTP client, for one) and stepped with physics in step 2.
 void AddPollHook(std::function<void()> hook);

@@ -1,9 +1,9 @@
 #include "platform/input/Input.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/input/InputState.h"
+#include "platform/log/Log.h"
 
 namespace platform {
 namespace detail {
@@ -23,8 +23,7 @@ bool Valid(KeyCode key) { return key > KeyCode::None && key < KeyCode::Count; }
 void WarnOnce(std::string_view what, std::string_view name) {
     std::string key = std::string(what) + ":" + std::string(name);
     if (S().warned.insert(key).second)
-        std::fprintf(stderr, "Input: unknown %.*s \"%.*s\"\n", static_cast<int>(what.size()), what.data(),
-                     static_cast<int>(name.size()), name.data());
+        Log::Warning("Input: unknown " + std::string(what) + " \"" + std::string(name) + "\"");
 }
 
 std::optional<KeyCode> Named(std::string_view name) {
@@ -113,7 +112,7 @@ int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int index) {
     const auto& touches = S().touches;
     if (index < 0 || index >= static_cast<int>(touches.size())) {
-        std::fprintf(stderr, "Input: GetTouch(%d) with %zu touches\n", index, touches.size());
+        Log::Warning("Input: GetTouch(" + std::to_string(index) + ") with " + std::to_string(touches.size()) + " touches");
         return Touch{};
     }
     return touches[static_cast<std::size_t>(index)];

@@ -78,7 +78,8 @@ struct SystemInfo {
 };
 
 /// Head tracking: the device's orientation as a rotation relative to where tracking began (or
-/// the last Recenter). Desktop without sensors: the backend feeds it from the mouse.
+/// the last Recenter). Desktop without sensors: the backend feeds it from the mouse, while the
+/// right button is held or, with mouseLook on, always.
 class HeadTracker {
 public:
     static Quaternion rotation();
@@ -86,6 +87,13 @@ public:
     static void Recenter();
     /// A head orientation has been fed since the last reset.
     static bool isTracking();
+    /// The head-tracked views ask that, on a desktop without sensors, the mouse turn the head
+    /// without a button held (the window then keeps the pointer while it has the focus).
+    static void SetMouseLook(bool on) { mouseLook_ = on; }
+    static bool mouseLook() { return mouseLook_; }
+
+private:
+    static inline bool mouseLook_ = false;
 };
 
 }  // namespace platform

@@ -216,6 +216,7 @@ void Reset() {
     S() = detail::InputState{};
     Input::gyro = Gyroscope{};
     Input::simulateMouseWithTouches = false;
+    HeadTracker::SetMouseLook(false);
     SystemInfo::supportsGyroscope = false;
     SystemInfo::supportsAccelerometer = false;
 }

@@ -17,6 +17,11 @@ float Unit() { return static_cast<float>(Engine()() >> 40) / static_cast<float>(
 
 void InitState(std::uint64_t seed) { Engine().seed(seed); }
 
+std::uint64_t EntropySeed() {
+    std::random_device entropy;  // getrandom(2) on Linux
+    return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
+}
+
 int Range(int a, int b) {
     if (b <= a) return a;
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);

@@ -1,4 +1,5 @@
-// The engine's one random generator. Tests and the simulator seed it for repeatable games.
+// The engine's one random generator. It starts from a fixed seed; the game seeds it from the
+// system's entropy (or --seed), tests and the simulator with fixed seeds for repeatable games.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 namespace platform::Random {
 
 void InitState(std::uint64_t seed);
+/// A seed from the system's entropy source, different at every call.
+std::uint64_t EntropySeed();
 /// An integer in [a, b): b is excluded; returns a when b <= a.
 int Range(int a, int b);
 /// A real number between a and b, both ends included, in either order.

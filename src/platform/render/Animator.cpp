@@ -1,8 +1,8 @@
 #include "platform/render/Animator.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "platform/log/Log.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 
@@ -30,7 +30,7 @@ void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
 void Animator::Play(const std::string& stateName, float normalizedTime) {
     const AnimatorState* state = controller ? controller->FindState(stateName) : nullptr;
     if (!state) {
-        std::fprintf(stderr, "Animator on %s: no state \"%s\"\n", gameObject().name.c_str(), stateName.c_str());
+        Log::Warning("Animator on " + gameObject().name + ": no state \"" + stateName + "\"");
         return;
     }
     Enter(*state, normalizedTime);

@@ -7,6 +7,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/ImageEffect.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ScreenTakeover.h"
 
 namespace platform {
 namespace {
@@ -52,7 +53,9 @@ std::vector<Camera*> Camera::allCameras() {
 Rect Camera::pixelRect() const {
     const float w = targetTexture ? static_cast<float>(targetTexture->width()) : static_cast<float>(Screen::width);
     const float h = targetTexture ? static_cast<float>(targetTexture->height()) : static_cast<float>(Screen::height);
-    return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+    const float x0 = std::clamp(rect.xMin(), 0.0f, 1.0f), x1 = std::clamp(rect.xMax(), 0.0f, 1.0f);
+    const float y0 = std::clamp(rect.yMin(), 0.0f, 1.0f), y1 = std::clamp(rect.yMax(), 0.0f, 1.0f);
+    return {x0 * w, y0 * h, std::max(0.0f, x1 - x0) * w, std::max(0.0f, y1 - y0) * h};
 }
 
 float Camera::aspect() const {
@@ -156,6 +159,7 @@ void RenderCameraHeadless(Camera& camera) {
 namespace Rendering {
 
 void RenderHeadless() {
+    if (ScreenTakeover::active()) return;  // only the overlay is on screen, and it is UI
     for (Camera* camera : Camera::allCameras()) RenderCameraHeadless(*camera);
 }
 

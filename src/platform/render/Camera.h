@@ -28,7 +28,9 @@ class Camera : public Component {
 public:
     /// Drawing order: lower depth first, so a higher depth draws on top.
     float depth = 0;
-    /// Viewport in screen fractions; it may reach past the screen's edges (the part outside is cut).
+    /// Viewport in screen fractions. It may reach past the screen's edges: then the camera's
+    /// whole view is fitted into the rectangle's on-screen part (a split-screen eye at
+    /// (0.5, 0, 1, 1) is a complete view centred in the right half).
     Rect rect{0, 0, 1, 1};
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
@@ -48,7 +50,7 @@ public:
     /// Enabled cameras of active objects, by depth (creation order among equals).
     static std::vector<Camera*> allCameras();
 
-    /// The viewport in pixels of the screen (or of the target texture), not cut at the edges.
+    /// The viewport in pixels of the screen (or of the target texture): the on-screen part of `rect`.
     Rect pixelRect() const;
     int pixelWidth() const { return static_cast<int>(pixelRect().width); }
     int pixelHeight() const { return static_cast<int>(pixelRect().height); }

@@ -1,7 +1,6 @@
 #include "platform/render/LineRenderer.h"
 
-#include <cstdio>
-
+#include "platform/log/Log.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
@@ -10,7 +9,8 @@ void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<s
 
 void LineRenderer::SetPosition(int index, Vector3 position) {
     if (index < 0 || index >= positionCount()) {
-        std::fprintf(stderr, "LineRenderer: SetPosition(%d) on a line of %d points is ignored\n", index, positionCount());
+        Log::Warning("LineRenderer: SetPosition(" + std::to_string(index) + ") on a line of " + std::to_string(positionCount()) +
+                     " points is ignored");
         return;
     }
     positions_[static_cast<std::size_t>(index)] = position;

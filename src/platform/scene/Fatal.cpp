@@ -2,15 +2,15 @@
 
 #include <cxxabi.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include "platform/log/Log.h"
 
 namespace platform {
 
 void Fatal(std::string_view message) {
-    std::fprintf(stderr, "zentara: fatal: %.*s\n", static_cast<int>(message.size()), message.data());
-    std::fflush(stderr);
+    Log::Fatal(message);
     std::abort();
 }
 

@@ -1,7 +1,6 @@
 #include "platform/scene/GameObject.h"
 
-#include <cstdio>
-
+#include "platform/log/Log.h"
 #include "platform/routine/Scheduler.h"
 #include "platform/scene/Access.h"
 #include "platform/scene/Layers.h"
@@ -44,7 +43,7 @@ void Destroy(GameObject* object) {
 void Destroy(Component* component) {
     if (!component || !component->alive()) return;
     if (dynamic_cast<Transform*>(component)) {
-        std::fprintf(stderr, "zentara: a Transform cannot be destroyed on its own; destroy its GameObject\n");
+        Log::Warning("a Transform cannot be destroyed on its own; destroy its GameObject");
         return;
     }
     detail_access::MarkComponentDestroying(*component);

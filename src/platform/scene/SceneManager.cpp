@@ -1,9 +1,9 @@
 #include "platform/scene/SceneManager.h"
 
-#include <cstdio>
 #include <map>
 #include <optional>
 
+#include "platform/log/Log.h"
 #include "platform/scene/Access.h"
 #include "platform/scene/World.h"
 
@@ -63,7 +63,7 @@ int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().regi
 
 void SceneManager::LoadScene(int buildIndex) {
     if (!S().registry.count(buildIndex)) {
-        std::fprintf(stderr, "zentara: no scene with build index %d\n", buildIndex);
+        Log::Warning("no scene with build index " + std::to_string(buildIndex));
         return;
     }
     S().pending = buildIndex;
@@ -74,7 +74,7 @@ void SceneManager::LoadScene(const std::string& name) {
         S().pending = *index;
         return;
     }
-    std::fprintf(stderr, "zentara: no scene named \"%s\"\n", name.c_str());
+    Log::Warning("no scene named \"" + name + "\"");
 }
 
 void SceneManager::LoadSceneImmediately(int buildIndex) {

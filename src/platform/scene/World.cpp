@@ -5,6 +5,7 @@
 #include "platform/routine/Scheduler.h"
 #include "platform/scene/Access.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/ScreenTakeover.h"
 
 namespace platform {
 
@@ -169,6 +170,11 @@ const std::vector<std::unique_ptr<GameObject>>& detail::World::Objects() { retur
 
 namespace SceneLoop {
 
+// While an overlay has the screen, only its own components run; the rest wait where they stand.
+static bool Runs(const Component& c) {
+    return !ScreenTakeover::active() || ScreenTakeover::Includes(c.gameObject());
+}
+
 void RunPendingStarts() {
     auto& s = detail_access::S();
     bool progressed = true;
@@ -176,14 +182,22 @@ void RunPendingStarts() {
         progressed = false;
         auto batch = std::exchange(s.pendingStart, {});
         for (Component* c : batch) {
-            if (detail_access::TryStart(*c)) progressed = true;
+            if (!Runs(*c)) s.pendingStart.push_back(c);
+            else if (detail_access::TryStart(*c)) progressed = true;
         }
     }
 }
 
-void RunFixedUpdates() { detail_access::RunList(detail_access::S().fixedUpdates, [](Component& c) { c.FixedUpdate(); }); }
-void RunUpdates() { detail_access::RunList(detail_access::S().updates, [](Component& c) { c.Update(); }); }
-void RunLateUpdates() { detail_access::RunList(detail_access::S().lateUpdates, [](Component& c) { c.LateUpdate(); }); }
+template <class Fn>
+static void RunHook(std::vector<Component*>& list, Fn hook) {
+    detail_access::RunList(list, [&](Component& c) {
+        if (Runs(c)) hook(c);
+    });
+}
+
+void RunFixedUpdates() { RunHook(detail_access::S().fixedUpdates, [](Component& c) { c.FixedUpdate(); }); }
+void RunUpdates() { RunHook(detail_access::S().updates, [](Component& c) { c.Update(); }); }
+void RunLateUpdates() { RunHook(detail_access::S().lateUpdates, [](Component& c) { c.LateUpdate(); }); }
 
 void EndFrame() {
     detail_access::ProcessDestroyQueue();

@@ -1,13 +1,15 @@
 #include "platform/services/AdNetwork.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
 #include <string_view>
+#include <utility>
 
+#include "platform/log/Log.h"
+#include "platform/scene/ScreenTakeover.h"
 #include "platform/services/AdPanel.h"
 #include "platform/services/MobileAds.h"
 #include "platform/services/VideoAdsSdk.h"
@@ -25,6 +27,7 @@ struct Pending {
 struct State {
     std::vector<std::string> requests;
     std::map<std::uint64_t, Pending> pending;  // by ticket: delivery keeps the order of scheduling
+    std::vector<std::function<void()>> forTheGame;  // raised while an ad had the screen, in order
     std::uint64_t nextTicket = 1;
     std::mt19937 rng;
     bool seeded = false;
@@ -56,8 +59,8 @@ double FillChance(const char* key) {
     const double percent = std::strtod(text.c_str(), &end);
     if (end != text.c_str() && std::string_view(end) == "%" && percent >= 0.0 && percent <= 100.0)
         return percent / 100.0;
-    std::fprintf(stderr, "ads: %s should be \"always\", \"never\" or a chance such as \"30%%\"; using \"always\"\n",
-                 key);
+    Log::Warning(std::string("the setting ") + key +
+                 " should be \"always\", \"never\" or a chance such as \"30%\"; using \"always\"");
     return 1.0;
 }
 
@@ -76,6 +79,8 @@ int CountRequests(const std::string& prefix) {
 
 void Poll() {
     State& s = S();
+    if (!ScreenTakeover::active())
+        for (auto& event : std::exchange(s.forTheGame, {})) event();
     // Events may schedule more events; those wait for a later frame.
     std::vector<std::uint64_t> due;
     for (auto& [ticket, p] : s.pending)
@@ -93,6 +98,7 @@ void ResetForTests() {
     State& s = S();
     s.requests.clear();
     s.pending.clear();
+    s.forTheGame.clear();
     s.seeded = false;
     s.playerCloses = false;
     s.fullScreenShown = 0;
@@ -122,24 +128,31 @@ void After(double seconds, std::function<void()> event) {
     s.pending.emplace(ticket, Pending{dueAt, std::move(event)});
 }
 
+void ToGame(std::function<void()> event) {
+    if (ScreenTakeover::active()) S().forTheGame.push_back(std::move(event));
+    else event();
+}
+
 void ShowFullScreen(const std::string& title, std::function<void()> onClosed, std::function<void()> onClick) {
     State& s = S();
     ++s.fullScreenShown;
     Record("panel.show " + title);
-    const double closableAfter = ShowSeconds();
     auto closed = std::make_shared<bool>(false);
     auto panel = std::make_shared<Ref<AdPanel>>();
+    // The panel gives the screen back first; the SDK's own events follow in the game's next frame.
     auto close = [closed, panel, onClosed = std::move(onClosed)] {
         if (*closed) return;
         *closed = true;
         --S().fullScreenShown;
         Record("panel.close");
         if (*panel) (*panel)->Dismiss();
-        onClosed();
+        ToGame(onClosed);
     };
-    *panel = &AdPanel::Open(title, closableAfter, close, std::move(onClick));
+    auto click = [onClick = std::move(onClick)] {
+        if (onClick) ToGame(onClick);
+    };
     // Headless nobody is there to close it: the ad ends itself once it may be closed.
-    if (!s.playerCloses) After(closableAfter, close);
+    *panel = &AdPanel::Open(ShowSeconds(), !s.playerCloses, close, click);
 }
 
 }  // namespace detail

@@ -30,7 +30,8 @@ const std::vector<std::string>& requests();
 /// How many recorded requests begin with `prefix`.
 int CountRequests(const std::string& prefix);
 
-/// Engine: delivers the events that are due; called once a frame (step 1).
+/// Engine: delivers the events that are due; called once a frame (step 1). The network goes on
+/// while an ad has the screen, but what it raises for the game waits for the game's next frame.
 void Poll();
 /// Engine: forgets every pending event, the record, the panel and both SDKs' state.
 void ResetForTests();
@@ -41,9 +42,13 @@ void Record(std::string request);
 bool DrawFill(Sdk sdk);
 double LoadSeconds();
 double ShowSeconds();
-/// Runs `event` `seconds` of real time from now (next frame at the earliest).
+/// Runs `event` `seconds` of real time from now (next frame at the earliest), ads on screen or not.
 void After(double seconds, std::function<void()> event);
-/// Puts the full-screen panel up; `onClosed` runs when it goes away (by time or by the player).
+/// Raises an event for the game: at once in a game frame, else in the game's next frame.
+void ToGame(std::function<void()> event);
+/// Puts the full-screen panel up, which takes the screen from the game. `onClosed` runs in the
+/// game's first frame after it went away (by time or by the player); a click on the ad reaches
+/// `onClick` then too.
 void ShowFullScreen(const std::string& title, std::function<void()> onClosed, std::function<void()> onClick);
 }  // namespace detail
 

@@ -1,6 +1,8 @@
-// What the ads look like on this platform: a full-screen panel over everything, with a Close
+// What the ads look like on this platform: our own house ads. A full-screen panel over
+// everything that takes the screen from the game while it is up (ScreenTakeover), with a Close
 // button that wakes up once the ad may be closed, and a strip at the bottom for the banner.
-// Both are ordinary UI objects, kept across scene loads, so every backend sees them.
+// Both show the game's neon promotion art and name, never an ad id. Both are ordinary UI
+// objects, kept across scene loads, so every backend sees them.
 #pragma once
 
 #include <functional>
@@ -17,21 +19,27 @@ public:
     static constexpr const char* kName = "AdPanel";
     static constexpr const char* kBannerName = "AdBanner";
 
-    /// Puts a panel up. The Close button becomes interactable `closableAfter` real seconds from
-    /// now and calls onClose; a press on the ad itself calls onClick.
-    static AdPanel& Open(const std::string& title, double closableAfter, std::function<void()> onClose,
+    /// Puts a panel up; it has the screen until it is dismissed. The Close button (and the
+    /// back key) becomes usable `closableAfter` real seconds from now and calls onClose; with
+    /// `closesItself` the panel calls it by itself then (nobody is there to press it). A press
+    /// on the ad itself calls onClick.
+    static AdPanel& Open(double closableAfter, bool closesItself, std::function<void()> onClose,
                          std::function<void()> onClick);
     /// Shows the banner strip at the bottom of the screen (one for the run); a press calls onClick.
-    static void ShowBanner(const std::string& title, std::function<void()> onClick);
+    static void ShowBanner(std::function<void()> onClick);
 
     Ref<Button> closeButton;
     Ref<Button> adButton;
     Ref<Text> countdown;
     double closableAt = 0;  // realtimeSinceStartup
+    bool closesItself = false;
 
     void Update() override;
-    /// Takes the panel down (at the end of the frame).
+    /// Gives the screen back at once and takes the panel down (at the end of the frame).
     void Dismiss();
+
+private:
+    std::function<void()> onClose_;
 };
 
 }  // namespace platform

@@ -36,7 +36,10 @@ void AdObject::StartLoad(const std::string& kind, std::weak_ptr<AdObject> self, 
         if (!ad || ad->destroyed_) return;
         ad->loading_ = false;
         ad->loaded_ = sdkReady && AdNetwork::detail::DrawFill(AdNetwork::Sdk::Mobile);
-        onAnswer(ad->loaded_);
+        AdNetwork::detail::ToGame([self, onAnswer] {
+            auto answered = self.lock();
+            if (answered && !answered->destroyed_) onAnswer(answered->loaded_);
+        });
     });
 }
 
@@ -121,7 +124,7 @@ void BannerView::LoadAd(const AdRequest&) {
             S().banner = weak_from_this();
             AdNetwork::detail::Record("mobile.banner shown " + adUnitId_);
             std::weak_ptr<BannerView> weak = weak_from_this();
-            AdPanel::ShowBanner(adUnitId_, [weak] {
+            AdPanel::ShowBanner([weak] {
                 if (auto banner = weak.lock()) banner->Click();
             });
         }

@@ -78,7 +78,7 @@ void Show(const std::string& placementId, ShowOptions options) {
         if (callback) callback(result);
     };
     if (!IsReady(placementId)) {
-        AdNetwork::detail::After(0, [report] { report(ShowResult::Failed); });
+        AdNetwork::detail::After(0, [report] { AdNetwork::detail::ToGame([report] { report(ShowResult::Failed); }); });
         return;
     }
     S().placements[placementId].ready = false;

@@ -1,13 +1,16 @@
 #include "platform/settings/Settings.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <toml++/toml.h>
 
+#include "platform/log/Log.h"
+
 namespace platform::Settings {
 namespace {
+
+constexpr std::string_view kBuildTable = "codec";
 
 struct State {
     bool loaded = false;
@@ -29,40 +32,83 @@ std::string SafeDescription(std::string_view description) {
     return text.empty() ? "syntax error" : text;
 }
 
+std::string ParseError(const std::string& where, const toml::parse_error& e) {
+    const auto& at = e.source().begin;
+    return "settings: " + where + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+           SafeDescription(e.description());
+}
+
 std::optional<std::string> Parse(const std::string& path, toml::table& out) {
     try {
         out = toml::parse_file(path);
         return std::nullopt;
     } catch (const toml::parse_error& e) {
-        const auto& at = e.source().begin;
-        return "settings: " + path + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
-               SafeDescription(e.description());
+        return ParseError(path, e);
     }
+}
+
+// The shipped settings as the build made them, parsed once.
+const toml::table& Shipped() {
+    static const toml::table shipped = [] {
+        try {
+            return toml::parse(ShippedText(), std::string_view("shipped settings"));
+        } catch (const toml::parse_error& e) {
+            Log::Warning(ParseError("the built-in settings", e));
+            return toml::table{};
+        }
+    }();
+    return shipped;
+}
+
+// Settings of the build table (the save passphrases) come from the build alone: a different
+// value from a player's file or the command line would send every save to ".corrupt". Such a
+// key is dropped from the layer, with one line when it would have changed anything.
+bool IsBuildSetting(std::string_view key) { return key.substr(0, key.find('.')) == kBuildTable; }
+
+void WarnBuildSetting(const std::string& where, std::string_view key) {
+    Log::Warning(where + ": the setting " + std::string(key) +
+                 " is fixed by the build and cannot be changed; the built-in value is used");
+}
+
+bool SameValue(const toml::node& a, const toml::node& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_string()) return a.as_string()->get() == b.as_string()->get();
+    if (a.is_integer()) return a.as_integer()->get() == b.as_integer()->get();
+    if (a.is_boolean()) return a.as_boolean()->get() == b.as_boolean()->get();
+    return false;
+}
+
+void DropBuildSettings(toml::table& layer, const std::string& where) {
+    const toml::table* build = layer[kBuildTable].as_table();
+    if (!build) return;
+    for (const auto& [name, node] : *build) {
+        const std::string key = std::string(kBuildTable) + "." + std::string(name.str());
+        const toml::node* shipped = Shipped().at_path(key).node();
+        if (!shipped || !SameValue(*shipped, node)) WarnBuildSetting(where, key);
+    }
+    layer.erase(kBuildTable);
 }
 
 std::optional<std::string> LoadBaseLayers() {
     State& s = S();
     s.loaded = true;
     s.files.clear();
-    std::optional<std::string> error;
-    for (const std::string& path : {ShippedPath(), UserPath()}) {
-        std::error_code ec;
-        if (path.empty() || !std::filesystem::is_regular_file(path, ec)) continue;
-        toml::table table;
-        if (auto e = Parse(path, table)) {
-            if (!error) error = e;
-            continue;
-        }
-        s.files.push_back(std::move(table));
-    }
-    return error;
+    s.files.push_back(Shipped());
+    const std::string path = UserPath();
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    toml::table table;
+    if (auto error = Parse(path, table)) return error;
+    DropBuildSettings(table, path);
+    s.files.push_back(std::move(table));
+    return std::nullopt;
 }
 
 // The node for `key`, searching from the top layer down.
 toml::node_view<const toml::node> Find(std::string_view key) {
     State& s = S();
     if (!s.loaded) {
-        if (auto error = LoadBaseLayers()) std::fprintf(stderr, "%s\n", error->c_str());
+        if (auto error = LoadBaseLayers()) Log::Warning(*error);
     }
     if (auto it = s.overrides.find(key); it != s.overrides.end()) return toml::node_view<const toml::node>(it->second.get("v"));
     for (auto layer = s.files.rbegin(); layer != s.files.rend(); ++layer) {
@@ -73,8 +119,7 @@ toml::node_view<const toml::node> Find(std::string_view key) {
 }
 
 void WarnType(std::string_view key, const char* wanted) {
-    std::fprintf(stderr, "settings: %.*s should be %s; using the default\n", static_cast<int>(key.size()), key.data(),
-                 wanted);
+    Log::Warning("the setting " + std::string(key) + " should be " + wanted + "; using the default");
 }
 
 std::string EnvOr(const char* name) {
@@ -84,7 +129,6 @@ std::string EnvOr(const char* name) {
 
 }  // namespace
 
-std::string ShippedPath() { return ZENTARA_SHIPPED_SETTINGS; }
 
 std::string UserPath() {
     std::string base = EnvOr("XDG_CONFIG_HOME");
@@ -107,7 +151,12 @@ std::optional<std::string> ApplyFlag(const std::string& flag, const std::string&
     }
     const auto eq = value.find('=');
     if (eq == std::string::npos || eq == 0) return "--set needs KEY=VALUE";
-    Set(std::string_view(value).substr(0, eq), std::string_view(value).substr(eq + 1));
+    const std::string_view key = std::string_view(value).substr(0, eq);
+    if (IsBuildSetting(key)) {
+        WarnBuildSetting("--set", key);
+        return std::nullopt;
+    }
+    Set(key, std::string_view(value).substr(eq + 1));
     return std::nullopt;
 }
 
@@ -147,6 +196,12 @@ std::optional<std::string> LoadFiles(const std::vector<std::string>& paths) {
     return std::nullopt;
 }
 
+std::optional<std::string> LoadShipped(const std::vector<std::string>& paths) {
+    if (auto error = LoadFiles(paths)) return error;
+    S().files.insert(S().files.begin(), Shipped());
+    return std::nullopt;
+}
+
 std::optional<std::string> AddFile(const std::string& path) {
     State& s = S();
     if (!s.loaded) LoadBaseLayers();
@@ -154,6 +209,7 @@ std::optional<std::string> AddFile(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, ec)) return "settings: cannot read " + path;
     toml::table table;
     if (auto error = Parse(path, table)) return error;
+    DropBuildSettings(table, path);
     s.files.push_back(std::move(table));
     return std::nullopt;
 }

@@ -1,7 +1,9 @@
-// Build and player settings, read in layers: the shipped config/settings.toml, then
-// $XDG_CONFIG_HOME/zentara/settings.toml (else ~/.config/zentara/settings.toml), then files
-// named by --settings, then --set KEY=VALUE and --data-dir DIR on the command line.
-// Keys are dotted paths into the TOML tables, e.g. "net.timeoutSeconds".
+// Build and player settings, read in layers: the shipped config/settings.toml (built into the
+// program, so it runs from anywhere), then $XDG_CONFIG_HOME/zentara/settings.toml (else
+// ~/.config/zentara/settings.toml), then files named by --settings, then --set KEY=VALUE and
+// --data-dir DIR on the command line. Keys are dotted paths into the TOML tables, e.g.
+// "net.timeoutSeconds". The [codec] table (the save passphrases) is the build's alone: files
+// and flags cannot change it (one warning line says so, and the built-in value stays).
 //
 // Values are never printed by this layer: error lines name files and keys only, so the codec
 // passphrases that live here cannot leak into logs.
@@ -21,18 +23,22 @@ namespace platform::Settings {
 std::optional<std::string> Init(std::vector<std::string>& args);
 /// Replaces all layers with these files, in order (tests, tools). Missing files are errors.
 std::optional<std::string> LoadFiles(const std::vector<std::string>& paths);
+/// Replaces all layers with the shipped settings and these files on top (no player's file).
+std::optional<std::string> LoadShipped(const std::vector<std::string>& paths = {});
 /// Adds one more file on top of the loaded layers.
 std::optional<std::string> AddFile(const std::string& path);
 /// Sets one value on top of every file. The text is read as a TOML value ("5", "true",
-/// "\"x\"") when it is one, else kept as a string.
+/// "\"x\"") when it is one, else kept as a string. Set and SetString are the program's own
+/// (and the tests'): they may set any key, the build's included.
 void Set(std::string_view key, std::string_view valueText);
 /// Sets one text value on top of every file, taken as it stands.
 void SetString(std::string_view key, std::string_view value);
 /// Forgets everything; the next getter loads the shipped and user files again.
 void Reset();
 
-/// Where the shipped file and the player's file are.
-std::string ShippedPath();
+/// The text of config/settings.toml as the build found it.
+std::string_view ShippedText();
+/// Where the player's file is.
 std::string UserPath();
 
 bool Has(std::string_view key);

@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/DataDirectory.h"
 
@@ -43,8 +43,7 @@ void BindKey(sqlite3_stmt* stmt, std::string_view key) {
 }
 
 bool Report(std::string_view what, std::string_view key) {
-    std::fprintf(stderr, "preferences: cannot %.*s %.*s: %s\n", static_cast<int>(what.size()), what.data(),
-                 static_cast<int>(key.size()), key.data(), sqlite3_errmsg(S().db));
+    Log::Warning("preferences: cannot " + std::string(what) + " " + std::string(key) + ": " + sqlite3_errmsg(S().db));
     return false;
 }
 
@@ -110,7 +109,7 @@ std::optional<std::string> PlayerPrefs::OpenDefault() { return Open(DataDirector
 
 void PlayerPrefs::OpenDefaultOrExit() {
     if (auto error = OpenDefault()) {
-        std::fprintf(stderr, "zentara: %s\n", error->c_str());
+        Log::Error(*error);
         std::exit(1);
     }
 }

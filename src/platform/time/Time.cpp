@@ -14,11 +14,16 @@ void Time::BeginFrame(double realSeconds) {
     ++frameCount;
 }
 
+void Time::BeginHeldFrame(double realSeconds) {
+    realtimeSinceStartup += std::max(0.0, realSeconds);
+    unscaledDeltaTime = deltaTime = 0.0f;
+}
+
 void Time::Reset() {
     deltaTime = unscaledDeltaTime = 0.0f;
     fixedDeltaTime = 0.02f;
     timeScale = 1.0f;
-    time = unscaledTime = realtimeSinceStartup = 0.0;
+    time = unscaledTime = realtimeSinceStartup = fixedTime = 0.0;
     frameCount = 0;
 }
 

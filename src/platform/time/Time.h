@@ -20,6 +20,8 @@ struct Time {
     static inline double unscaledTime = 0.0;
     /// Real seconds since start-up (the stepped clock in headless runs).
     static inline double realtimeSinceStartup = 0.0;
+    /// Scaled seconds of physics steps run since start-up; inside FixedUpdate, the time of that step.
+    static inline double fixedTime = 0.0;
     /// Frames begun since start-up.
     static inline std::int64_t frameCount = 0;
     /// Real frame times above this are cut to it, so a stall never becomes a leap.
@@ -27,6 +29,9 @@ struct Time {
 
     /// Starts a frame that took `realSeconds` of real time.
     static void BeginFrame(double realSeconds);
+    /// Starts a frame in which the game does not run (an overlay has the screen): real time
+    /// passes, but the game's clocks and frame count stand still and both frame times are 0.
+    static void BeginHeldFrame(double realSeconds);
     /// Back to the state of a fresh start (tests).
     static void Reset();
 };

@@ -30,8 +30,18 @@ float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1.0f;
     const auto* scaler = GetComponent<CanvasScaler>();
     if (!scaler || !scaler->enabled()) return 1.0f;
-    const float k = scaler->computedScaleFactor();
+    const Rect area = screenArea();
+    const float k = scaler->ComputeScaleFactor(static_cast<int>(area.width), static_cast<int>(area.height));
     return k > 0 ? k : 1.0f;
+}
+
+Rect Canvas::screenArea() const {
+    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    if (root != this) return root->screenArea();
+    const Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    if (renderMode != RenderMode::ScreenSpaceCamera) return screen;
+    const Camera* cam = eventCamera();
+    return cam && !cam->targetTexture ? cam->pixelRect() : screen;
 }
 
 Vector2 Canvas::size() const {
@@ -40,7 +50,8 @@ Vector2 Canvas::size() const {
         return rt ? rt->sizeDelta : Vector2{};
     }
     const float k = scaleFactor();
-    return {Screen::width / k, Screen::height / k};
+    const Rect area = screenArea();
+    return {area.width / k, area.height / k};
 }
 
 bool Canvas::isRootCanvas() const {
@@ -63,7 +74,8 @@ Camera* Canvas::eventCamera() const {
 
 bool Canvas::ScreenToCanvasPoint(Vector2 screen, Vector2& canvasPoint) const {
     if (renderMode != RenderMode::WorldSpace) {
-        canvasPoint = screen / scaleFactor();
+        const Rect area = screenArea();
+        canvasPoint = (screen - Vector2{area.x, area.y}) / scaleFactor();
         return true;
     }
     const Camera* cam = eventCamera();

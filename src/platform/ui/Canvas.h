@@ -1,6 +1,9 @@
-// Canvas: the root of a UI tree. Screen-space canvases cover the screen (overlay: drawn over
-// every camera; camera: placed in front of worldCamera); world-space canvases are rectangles in
-// the scene at their object's transform, 1 canvas unit = 1 world unit before the object's scale.
+// Canvas: the root of a UI tree. Overlay canvases cover the screen and are drawn over every
+// camera; camera canvases (ScreenSpaceCamera) cover the viewport of their worldCamera and are
+// drawn inside the image of every camera whose culling mask has their layer, over its scene
+// (each eye of a split screen shows its own copy, bent by its lens); world-space canvases are
+// rectangles in the scene at their object's transform, 1 canvas unit = 1 world unit before the
+// object's scale.
 #pragma once
 
 #include <vector>
@@ -28,6 +31,9 @@ public:
 
     /// Screen pixels per canvas unit (the CanvasScaler beside it, else 1); 1 in world space.
     float scaleFactor() const;
+    /// The screen pixels a screen-space canvas covers: the screen for an overlay, its camera's
+    /// viewport (the whole screen without a camera) for a camera canvas.
+    Rect screenArea() const;
     /// Size in canvas units: the screen over the scale factor, or the RectTransform's size in world space.
     Vector2 size() const;
     /// No canvas above it.

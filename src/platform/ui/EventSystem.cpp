@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ScreenTakeover.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
@@ -57,7 +58,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
     };
     std::vector<Hit> hits;
     const auto canvases = Canvas::RootCanvasesInDrawOrder();
+    const bool taken = ScreenTakeover::active();
     for (std::size_t rank = 0; rank < canvases.size(); ++rank) {
+        if (taken && !ScreenTakeover::Includes(canvases[rank]->gameObject())) continue;
         const auto graphics = canvases[rank]->GraphicsInDrawOrder();
         for (std::size_t depth = 0; depth < graphics.size(); ++depth) {
             Graphic* g = graphics[depth];
@@ -90,14 +93,14 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     if (auto* h = HandlerOn<ISelectHandler>(object)) h->OnSelect();
 }
 
-void EventSystem::Press(PointerState& p, Vector2 position) {
+void EventSystem::Press(PointerState& p, Vector2 position, bool selects) {
     p.data.position = p.data.pressPosition = position;
     p.data.delta = {};
     p.data.eligibleForClick = true;
     GameObject* top = TopmostAt(position);
     auto [downObject, downHandler] = FindHandler<IPointerDownHandler>(top);
     auto [clickObject, clickHandler] = FindHandler<IPointerClickHandler>(top);
-    SetSelectedGameObject(FindHandler<ISelectHandler>(top).first);
+    if (selects) SetSelectedGameObject(FindHandler<ISelectHandler>(top).first);
     p.pressed = true;
     p.clickHandler = clickObject;
     p.data.pointerPress = downObject ? downObject : clickObject;
@@ -132,18 +135,43 @@ void EventSystem::Hover(PointerState& p, Vector2 position) {
 }
 
 void EventSystem::Process() {
-    PointerState& mouse = pointers_[kMousePointerId];
+    if (ScreenTakeover::active()) {
+        // The overlay's own pointers; the game's selection and presses stay as they were.
+        Process(overlayPointers_, false);
+        return;
+    }
+    overlayPointers_.clear();
+    ReleaseLetGo();
+    Process(pointers_, true);
+}
+
+// A pointer the game pressed may have been let go while an overlay had the screen.
+void EventSystem::ReleaseLetGo() {
+    for (auto& [id, p] : pointers_) {
+        if (!p.pressed) continue;
+        if (id == kMousePointerId) {
+            if (!Input::GetKey(KeyCode::Mouse0) && !Input::GetKeyUp(KeyCode::Mouse0)) Release(p, Input::mousePosition());
+            continue;
+        }
+        const auto& touches = Input::touches();
+        if (std::none_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; }))
+            Release(p, p.data.position);
+    }
+}
+
+void EventSystem::Process(std::map<int, PointerState>& pointers, bool selects) {
+    PointerState& mouse = pointers[kMousePointerId];
     mouse.data.pointerId = kMousePointerId;
     const Vector2 mouseAt = Input::mousePosition();
     Hover(mouse, mouseAt);
     // The mouse alone: a finger is routed as itself, never a second time as the mouse.
-    if (Input::GetKeyDown(KeyCode::Mouse0)) Press(mouse, mouseAt);
+    if (Input::GetKeyDown(KeyCode::Mouse0)) Press(mouse, mouseAt, selects);
     if (Input::GetKeyUp(KeyCode::Mouse0)) Release(mouse, mouseAt);
     for (const Touch& t : Input::touches()) {
-        PointerState& p = pointers_[t.fingerId];
+        PointerState& p = pointers[t.fingerId];
         p.data.pointerId = t.fingerId;
         switch (t.phase) {
-            case TouchPhase::Began: Press(p, t.position); break;
+            case TouchPhase::Began: Press(p, t.position, selects); break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled: Release(p, t.position); break;
             case TouchPhase::Moved:

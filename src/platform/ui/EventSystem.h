@@ -3,7 +3,9 @@
 // topmost raycast-target graphic under the pointer — later siblings above earlier ones, higher
 // canvas sortingOrder above lower, overlays above the rest — and from it up its parents to the
 // first active, enabled component that handles the event. Nothing is routed unless an
-// EventSystem is active in the scene.
+// EventSystem is active in the scene. While an overlay has the screen (ScreenTakeover) only its
+// graphics are hit; presses the game took before keep waiting, and a pointer that was let go
+// meanwhile is released to the game in its first frame back.
 #pragma once
 
 #include <map>
@@ -31,7 +33,8 @@ class EventSystem : public Component {
 public:
     static inline Ref<EventSystem> current;
 
-    /// Every raycast-target graphic under the screen point, topmost first.
+    /// Every raycast-target graphic under the screen point, topmost first (the overlay's
+    /// alone while one has the screen).
     static std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
     /// The pointer (mouse -1 or a finger id) is over a raycast-target graphic.
     bool IsPointerOverGameObject(int pointerId = kMousePointerId) const;
@@ -57,11 +60,14 @@ private:
     /// The enabled event systems of active objects, so a frame never has to search the scene.
     static inline std::vector<EventSystem*> enabledSystems_;
     void Process();
-    void Press(PointerState& p, Vector2 position);
+    void Process(std::map<int, PointerState>& pointers, bool selects);
+    void ReleaseLetGo();
+    void Press(PointerState& p, Vector2 position, bool selects);
     void Release(PointerState& p, Vector2 position);
     void Hover(PointerState& p, Vector2 position);
 
     std::map<int, PointerState> pointers_;
+    std::map<int, PointerState> overlayPointers_;  // while an overlay has the screen
     Ref<GameObject> selected_;
 };
 

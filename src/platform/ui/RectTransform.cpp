@@ -69,7 +69,8 @@ Rect RectTransform::screenRect() const {
     if (!c) return r;
     if (c->renderMode != RenderMode::WorldSpace) {
         const float k = c->scaleFactor();
-        return {r.x * k, r.y * k, r.width * k, r.height * k};
+        const Rect area = c->screenArea();
+        return {area.x + r.x * k, area.y + r.y * k, r.width * k, r.height * k};
     }
     const Camera* cam = c->eventCamera();
     if (!cam) return {};

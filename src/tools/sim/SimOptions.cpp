@@ -1,6 +1,8 @@
 #include "tools/sim/SimOptions.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace zentara::sim {
 namespace {
@@ -12,33 +14,46 @@ bool Number(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// A finite number in (0, max]: NaN, infinity and values a run could never reach are refused.
+template <class T>
+bool PositiveUpTo(const std::string& text, T max, T& out) {
+    T n{};
+    if (!Number(text, n) || !std::isfinite(n) || n <= 0 || n > max) return false;
+    out = n;
+    return true;
+}
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
 std::string ReadLevels(const std::string& v, SimOptions& o) {
     const auto dash = v.find('-');
     const std::string first = v.substr(0, dash);
     const std::string last = dash == std::string::npos ? first : v.substr(dash + 1);
     if (!Number(first, o.firstLevel) || !Number(last, o.lastLevel) || o.firstLevel < 1 || o.lastLevel < o.firstLevel)
-        return "--levels needs A-B with 1 <= A <= B, not \"" + v + "\"";
+        return "--levels needs A-B with 1 <= A <= B <= " + std::to_string(kIntMax) + ", not \"" + v + "\"";
     return {};
 }
 
 std::string ReadValue(const std::string& flag, const std::string& v, SimOptions& o) {
     if (flag == "--levels") return ReadLevels(v, o);
     if (flag == "--runs") {
-        if (!Number(v, o.runs) || o.runs < 1) return "--runs needs a whole number of at least 1, not \"" + v + "\"";
+        if (!Number(v, o.runs) || o.runs < 1)
+            return "--runs needs a whole number from 1 to " + std::to_string(kIntMax) + ", not \"" + v + "\"";
     } else if (flag == "--mode") {
         if (v == "career") o.mode = 0;
         else if (v == "multiplayer") o.mode = 1;
         else return "--mode is career or multiplayer, not \"" + v + "\"";
     } else if (flag == "--seed") {
-        if (!Number(v, o.seed)) return "--seed needs a whole number, not \"" + v + "\"";
+        if (!Number(v, o.seed)) return "--seed needs a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
     } else if (flag == "--view") {
         auto view = ViewChoiceFromName(v);
         if (!view) return "--view is normal, gyro, vr, ar or av, not \"" + v + "\"";
         o.view = *view;
     } else if (flag == "--health") {
-        if (!Number(v, o.health) || o.health <= 0) return "--health needs a positive number, not \"" + v + "\"";
+        if (!PositiveUpTo(v, 1e9f, o.health)) return "--health needs a number above 0 and up to 1e9, not \"" + v + "\"";
     } else if (flag == "--max-seconds") {
-        if (!Number(v, o.maxSeconds) || o.maxSeconds <= 0) return "--max-seconds needs a positive number, not \"" + v + "\"";
+        if (!PositiveUpTo(v, 1e7, o.maxSeconds))
+            return "--max-seconds needs a number above 0 and up to 1e7, not \"" + v + "\"";
     } else {
         return "unknown argument \"" + flag + "\" (see --help)";
     }

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "platform/app/Engine.h"
 #include "platform/app/HeadlessApp.h"
+#include "platform/log/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 
 using namespace platform;
@@ -26,25 +28,24 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 Simulator::Simulator(SimOptions options, const std::string& dataDir) : options_(options) {
-    if (auto error = PlayerPrefs::Open(dataDir)) std::fprintf(stderr, "zentara-sim: %s\n", error->c_str());
+    if (auto error = PlayerPrefs::Open(dataDir)) Log::Error(*error);
 }
 
 Simulator::~Simulator() {
-    Engine::ResetForTests();
+    Engine::Shutdown();
     PlayerPrefs::Close();
 }
 
-// The same rule as the game's (GameSession::terraceGame), decided before a session exists.
+// Decided before a session exists, from the options rather than the save.
 bool Simulator::IsTerraceLevel(int level) const {
-    const bool passthrough = FlagsOf(options_.view).arModeOn;
-    return options_.mode == 0 && level % 2 != 0 && !passthrough;
+    return GameRules::IsTerraceLevel(options_.mode, level, FlagsOf(options_.view).arModeOn);
 }
 
 RunOutcome Simulator::Play(int level, int run) {
     RunOutcome outcome;
     if (IsTerraceLevel(level)) return outcome;
     outcome.played = true;
-    Engine::ResetForTests();  // a fresh start: no object, routine or clock of the last game
+    Engine::Shutdown();  // a fresh start: no object, routine or clock of the last game
     PlayerPrefs::DeleteAll();
     GameSetup setup;
     setup.level = level;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
 #include "tools/sim/Simulator.h"
 
@@ -21,14 +22,15 @@ std::string MakeTempDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Log::SetProgram("zentara-sim");
     std::vector<std::string> args(argv + 1, argv + argc);
     if (auto error = platform::Settings::Init(args)) {
-        std::fprintf(stderr, "zentara-sim: %s\n", error->c_str());
+        platform::Log::Error(*error);
         return 2;
     }
     const auto parsed = zentara::sim::ParseSimOptions(args);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "zentara-sim: %s\n", parsed.error.c_str());
+        platform::Log::Error(parsed.error);
         return 2;
     }
     if (parsed.options.help) {
@@ -37,14 +39,16 @@ int main(int argc, char** argv) {
     }
     const std::string dir = MakeTempDir();
     if (dir.empty()) {
-        std::fprintf(stderr, "zentara-sim: cannot make a temporary data directory\n");
+        platform::Log::Error("cannot make a temporary data directory");
         return 1;
     }
     {
         zentara::sim::Simulator sim(parsed.options, dir);
         std::cout << zentara::sim::TableHeader() << '\n';
-        for (int level = parsed.options.firstLevel; level <= parsed.options.lastLevel; ++level)
+        for (int level = parsed.options.firstLevel;; ++level) {
             std::cout << zentara::sim::TableLine(sim.PlayLevel(level)) << '\n' << std::flush;
+            if (level == parsed.options.lastLevel) break;  // not level <= last: the last may be the largest int
+        }
         const double fps = sim.frameSeconds() > 0 ? sim.framesPlayed() / sim.frameSeconds() : 0;
         std::printf("simulated %ld frames in %.2f s: %.0f frames per second\n", sim.framesPlayed(), sim.frameSeconds(), fps);
     }

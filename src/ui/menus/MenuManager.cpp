@@ -4,6 +4,7 @@
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/time/Time.h"
+#include "xr/ModeSelector.h"
 
 using namespace platform;
 
@@ -23,7 +24,11 @@ Routine MenuManager::StartCo() {
 
 void MenuManager::ApplySavedViewMode() {
     const auto& view = Quorin::XR::SaveManager::Instance->state;
-    (void)view;
+    Quorin::XR::ModeSelector& selector = *Quorin::XR::ModeSelector::instance;
+    if (view.vrModeOn && view.arModeOn) selector.OnSelectAVMode();
+    else if (view.vrModeOn) selector.OnSelectVRMode();
+    else if (view.arModeOn) selector.OnSelectARMode();
+    else selector.OnSelectGyroMode();
 }
 
 void MenuManager::OnClickCareer() {

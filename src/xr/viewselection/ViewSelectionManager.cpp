@@ -6,9 +6,9 @@
 #include "persistence/XRSaveManager.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
+#include "platform/services/Permission.h"
 #include "ui/FadeManager.h"
 #include "ui/Pages.h"
-#include "xr/viewselection/CameraAccess.h"
 
 using namespace platform;
 
@@ -33,18 +33,23 @@ void ViewSelectionManager::Choose(const View& view) {
 
 // Once access is granted the player taps the button again; the request alone chooses nothing.
 void ViewSelectionManager::OnClickAR() {
-    if (CameraAccess::Granted()) EnableAR();
+    if (Permission::HasUserAuthorized(Permission::kCamera)) EnableAR();
     else StartRoutine(RequestPermissionAR());
 }
 
 void ViewSelectionManager::OnClickAV() {
-    if (CameraAccess::Granted()) EnableAV();
+    if (Permission::HasUserAuthorized(Permission::kCamera)) EnableAV();
     else StartRoutine(RequestPermissionAV());
 }
 
-Routine ViewSelectionManager::RequestPermissionAR() { co_await CameraAccess::Request(); }
+Routine ViewSelectionManager::RequestPermissionAR() { return RequestCamera(); }
 
-Routine ViewSelectionManager::RequestPermissionAV() { co_await CameraAccess::Request(); }
+Routine ViewSelectionManager::RequestPermissionAV() { return RequestCamera(); }
+
+Routine ViewSelectionManager::RequestCamera() {
+    auto request = Permission::Request(Permission::kCamera);
+    co_await WaitUntil([request] { return request->isDone(); });
+}
 
 void ViewSelectionManager::OnClickKavrik() {
     AudioManager::instance->PlayButtonClick();

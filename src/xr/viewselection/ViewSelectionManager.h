@@ -33,4 +33,6 @@ private:
         const char* eventName;
     };
     void Choose(const View& view);
+    /// Asks for the camera and waits for the answer; the answer itself changes nothing here.
+    platform::Routine RequestCamera();
 };

@@ -16,6 +16,9 @@
 #include "platform/app/desktop/SdlMixer.h"
 #include "platform/audio/Mixer.h"
 #include "platform/device/Application.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/services/Permission.h"
 #include "platform/scene/Find.h"
 #include "platform/settings/Settings.h"
 #include "platform/scene/World.h"
@@ -111,15 +114,18 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& options, std:
         std::string why;
         app->mixer_ = SdlMixer::Open(&why);
         if (app->mixer_) Audio::SetMixer(app->mixer_);
-        else std::fprintf(stderr, "zentara: %s; the game runs silent\n", why.c_str());
+        else Log::Info(why + "; the game runs silent");
     }
     Application::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+    Permission::UseDialog(true);
     app->UpdateSizes();
     app->lastBegin_ = SDL_GetPerformanceCounter();
     return app;
 }
 
 DesktopApp::~DesktopApp() {
+    Permission::UseDialog(false);
+    if (window_ && relativeMouse_) SDL_SetRelativeMouseMode(SDL_FALSE);
     if (mixer_) Audio::SetMixer(nullptr);
     mixer_.reset();
     Application::urlOpener = nullptr;
@@ -204,6 +210,7 @@ double DesktopApp::BeginFrame() {
         }
     }
     input_->EndOfEvents(seconds);
+    UpdateMouseLook();
     return options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds : seconds;
 }
 
@@ -233,6 +240,15 @@ void DesktopApp::WaitForFrameCap() {
     }
 }
 
+// The head-tracked views turn the head with the mouse and no button: the window keeps the
+// pointer (hidden, relative motion) while it has the focus, and lets it go when it loses it.
+void DesktopApp::UpdateMouseLook() {
+    const bool want = HeadTracker::mouseLook() && Application::isFocused() && !minimized_;
+    if (want == relativeMouse_) return;
+    relativeMouse_ = want;
+    SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
+}
+
 void DesktopApp::RunFrame() { MainLoop::RunFrame(*this); }
 
 bool DesktopApp::quitRequested() const { return Application::quitRequested(); }
@@ -252,7 +268,7 @@ void DesktopApp::KeyScreenshot() {
     for (int n = 2; std::filesystem::exists(path); ++n)
         path = (std::filesystem::path(dir) / (TimestampedName() + "-" + std::to_string(n) + ".png")).string();
     if (auto error = WriteScreenshot(path)) {
-        std::fprintf(stderr, "zentara: screenshot: %s\n", error->c_str());
+        Log::Warning("screenshot: " + *error);
         return;
     }
     lastKeyScreenshot_ = path;

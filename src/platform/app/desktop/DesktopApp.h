@@ -69,6 +69,8 @@ public:
     const FrameTiming& lastFrame() const { return timing_; }
     int drawableWidth() const { return pixelWidth_; }
     int drawableHeight() const { return pixelHeight_; }
+    /// The window holds the pointer for mouse look (the head-tracked views, while focused).
+    bool relativeMouse() const { return relativeMouse_; }
     /// Path of the last screenshot the S key wrote.
     const std::string& lastKeyScreenshot() const { return lastKeyScreenshot_; }
 
@@ -77,6 +79,7 @@ private:
     void HandleWindowEvent(const SDL_Event& event);
     void UpdateSizes();
     void WaitForFrameCap();
+    void UpdateMouseLook();
     void KeyScreenshot();
 
     DesktopOptions options_;
@@ -88,6 +91,7 @@ private:
     bool fullscreen_ = false;
     bool screenshotRequested_ = false;
     bool minimized_ = false;
+    bool relativeMouse_ = false;
     std::string lastKeyScreenshot_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to go back to after fullscreen

@@ -142,7 +142,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // fingers come as touches
             InputFeed::SetMousePosition(ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            if (rightHeld_ || headFollowsMouse) {
+            if (rightHeld_ || HeadTracker::mouseLook()) {
                 yaw_ += e.motion.xrel * mouseDegreesPerPixel;
                 pitch_ = std::clamp(pitch_ + e.motion.yrel * mouseDegreesPerPixel, -85.0f, 85.0f);
                 if (!gyroscope_) InputFeed::SetHeadOrientation(Quaternion::Euler(pitch_, yaw_, 0));

@@ -1,7 +1,8 @@
 // SDL events into the engine's input feed: keyboard (Escape is the back key), text typing, the
 // mouse as pointer -1, touch fingers as touches 0.., joysticks as "Axis1".."Axis20" and
 // "joystick button 0".."19" with hot-plugging, the accelerometer and gyroscope where present,
-// and head tracking from the gyroscope, else from the mouse while the right button is held.
+// and head tracking from the gyroscope, else from the mouse while the right button is held or
+// while the head-tracked views ask for mouse look (HeadTracker::mouseLook).
 #pragma once
 
 #include <SDL.h>
@@ -27,8 +28,6 @@ public:
     /// Once a frame after the events: sensor integration, mouse head tracking.
     void EndOfEvents(double seconds);
 
-    /// Head tracking follows mouse movement without a button (the head-tracked views on a desktop).
-    bool headFollowsMouse = false;
     /// Degrees of head turn per pixel of mouse movement.
     float mouseDegreesPerPixel = 0.15f;
     int connectedJoysticks() const { return static_cast<int>(joysticks_.size()); }

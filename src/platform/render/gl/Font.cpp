@@ -10,9 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
+
+#include "platform/log/Log.h"
 
 namespace platform::gl {
 namespace {
@@ -37,7 +38,7 @@ struct Font::Baked {
 std::unique_ptr<Font> Font::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "font: cannot read %s\n", path.c_str());
+        Log::Warning("font: cannot read " + path);
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font());
@@ -45,7 +46,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (font->data_.empty() || !stbtt_InitFont(&info, font->data_.data(), stbtt_GetFontOffsetForIndex(font->data_.data(), 0))) {
-        std::fprintf(stderr, "font: %s is not a TrueType font\n", path.c_str());
+        Log::Warning("font: " + path + " is not a TrueType font");
         return nullptr;
     }
     return font;

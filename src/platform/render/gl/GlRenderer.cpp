@@ -14,6 +14,7 @@
 #include "platform/render/gl/Shaders.h"
 #include "platform/render/gl/UiPass.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ScreenTakeover.h"
 #include "platform/scene/Transform.h"
 
 namespace platform::gl {
@@ -92,7 +93,9 @@ void GlRenderer::RenderFrame(int width, int height) {
     lighting_.fogColor = {sky.horizon.r, sky.horizon.g, sky.horizon.b};
     lighting_.fogDensity = fogDensity;
 
-    for (Camera* camera : Camera::allCameras()) {
+    // An overlay that has the screen is all there is to see: no camera draws under it.
+    const bool taken = ScreenTakeover::active();
+    for (Camera* camera : taken ? std::vector<Camera*>{} : Camera::allCameras()) {
         if (camera->targetTexture) {
             RenderTarget& target = TargetFor(*camera->targetTexture);
             RenderCamera(*camera, target);
@@ -124,9 +127,9 @@ bool GlRenderer::HasPostProcessing(const Camera& camera) const {
     return false;
 }
 
-// The viewport may reach past the output's edges: the camera draws its whole rectangle with its
-// own aspect and the part outside is cut, so (0.5, 0, 1, 1) shows the left half of its picture
-// on the right half of the screen, unsqueezed.
+// The camera's whole view is fitted into the on-screen part of its rectangle (pixelRect), with
+// that part's aspect: a split-screen eye at (0.5, 0, 1, 1) is a complete view centred in the
+// right half, where a headset's lens sits over it.
 void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
     const PixelBox full = Round(camera.pixelRect());
     const PixelBox visible = Intersect(full, output.width(), output.height());
@@ -140,7 +143,7 @@ void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
         glViewport(full.x, full.y, full.width, full.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(visible.x, visible.y, visible.width, visible.height);
-        DrawCameraContents(camera, matrices, sky);
+        DrawCameraContents(camera, matrices, sky, full.width, full.height);
         glDisable(GL_SCISSOR_TEST);
         return;
     }
@@ -163,7 +166,7 @@ void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
     }
     source.Bind();
     glViewport(full.x - visible.x, full.y - visible.y, full.width, full.height);
-    DrawCameraContents(camera, matrices, sky);
+    DrawCameraContents(camera, matrices, sky, full.width, full.height);
     images.source->written = true;
 
     camera.RunPostProcessing(*images.source, *images.destination);
@@ -173,7 +176,7 @@ void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
     CopyImage(TargetFor(*images.destination).colorTexture());
 }
 
-void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matrices, bool drawSky) {
+void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matrices, bool drawSky, int width, int height) {
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -198,6 +201,7 @@ void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matric
     glDisable(GL_CULL_FACE);
     effectPass_.Draw(draws_, matrices, camera.cullingMask);
     uiPass_->DrawWorldCanvases(matrices.viewProjection, camera.cullingMask);
+    uiPass_->DrawCameraCanvases(width, height, camera.cullingMask);
 }
 
 RenderTarget& GlRenderer::TargetFor(const RenderTexture& texture) {

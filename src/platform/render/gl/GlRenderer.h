@@ -72,7 +72,7 @@ private:
     };
 
     void RenderCamera(Camera& camera, const RenderTarget& output);
-    void DrawCameraContents(Camera& camera, const CameraMatrices& matrices, bool drawSky);
+    void DrawCameraContents(Camera& camera, const CameraMatrices& matrices, bool drawSky, int width, int height);
     bool HasPostProcessing(const Camera& camera) const;
     RenderTarget& TargetFor(const RenderTexture& texture);
     void Blit(const RenderTexture& source, RenderTexture& destination, const Material* material);

@@ -1,7 +1,8 @@
 #include "platform/render/gl/RenderTarget.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/log/Log.h"
 
 namespace platform::gl {
 
@@ -37,7 +38,7 @@ void RenderTarget::Ensure(int width, int height) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::fprintf(stderr, "render target %dx%d is incomplete\n", width, height);
+        Log::Fatal("render target " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
         std::abort();
     }
 }

@@ -1,16 +1,17 @@
 #include "platform/render/gl/ShaderProgram.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
+
+#include "platform/log/Log.h"
 
 namespace platform::gl {
 namespace {
 
 // Shaders are built in; a failure is a programming error, so it stops with the driver's log.
 [[noreturn]] void Fail(const char* name, const char* stage, const std::string& log) {
-    std::fprintf(stderr, "shader %s: %s failed:\n%s\n", name, stage, log.c_str());
+    Log::Fatal(std::string("shader ") + name + ": " + stage + " failed:\n" + log);
     std::abort();
 }
 

@@ -175,8 +175,9 @@ void main() {
 }
 )";
 
-// Barrel distortion around the image centre: r' = r (1 + k r^2 + kcube r^3), with r measured
-// in the circle that fits the image, so the bend is the same along both axes.
+// Radial lens distortion r' = r (1 + k r^2 + kcube r^3): each pixel at radius r from the image's
+// centre shows the source at r'. Radii are normalised so the corners lie at 1 (the picture keeps
+// its aspect); what falls outside the source is black, as the rim of a headset's lens.
 const char* const kLensFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -186,11 +187,10 @@ uniform float uAspect;     // width / height of the image
 out vec4 fragColor;
 void main() {
     vec2 c = vUv - 0.5;
-    vec2 scaled = vec2(c.x * uAspect, c.y) / max(uAspect, 1.0);
-    float r2 = dot(scaled, scaled);
+    vec2 n = vec2(c.x * uAspect, c.y) / (0.5 * sqrt(uAspect * uAspect + 1.0));
+    float r2 = dot(n, n);
     float f = 1.0 + r2 * (uK + uKcube * sqrt(r2));
-    // Divided by the factor at the fitted circle's edge, so that edge stays where it is.
-    vec2 uv = c * f / (1.0 + 0.25 * (uK + uKcube * 0.5)) + 0.5;
+    vec2 uv = c * f + 0.5;
     if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) fragColor = vec4(0.0, 0.0, 0.0, 1.0);
     else fragColor = texture(uSource, uv);
 }

@@ -11,6 +11,7 @@
 #include "platform/render/gl/GlMath.h"
 #include "platform/render/gl/MeshPass.h"
 #include "platform/render/gl/Shaders.h"
+#include "platform/scene/ScreenTakeover.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
@@ -83,10 +84,22 @@ UiPass::~UiPass() = default;
 int UiPass::TakeDrawCalls() { return std::exchange(drawCalls_, 0); }
 
 void UiPass::DrawScreenCanvases(int width, int height) {
+    const bool taken = ScreenTakeover::active();
     for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
-        if (canvas->renderMode == RenderMode::WorldSpace) continue;
+        if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) continue;
+        if (taken && !ScreenTakeover::Includes(canvas->gameObject())) continue;
         float scale = canvas->scaleFactor();
         glm::mat4 m = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+        DrawCanvas(*canvas, glm::scale(m, glm::vec3(scale, scale, 1)), scale);
+    }
+}
+
+void UiPass::DrawCameraCanvases(int viewportWidth, int viewportHeight, int cullingMask) {
+    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+        if (canvas->renderMode != RenderMode::ScreenSpaceCamera) continue;
+        if (!(cullingMask & (1 << canvas->gameObject().layer))) continue;
+        float scale = canvas->scaleFactor();
+        glm::mat4 m = glm::ortho(0.0f, static_cast<float>(viewportWidth), 0.0f, static_cast<float>(viewportHeight), -1.0f, 1.0f);
         DrawCanvas(*canvas, glm::scale(m, glm::vec3(scale, scale, 1)), scale);
     }
 }
@@ -204,9 +217,30 @@ void UiPass::DrawImage(const Image& image, Rect rect, Color color) {
     Rectangle(shown, shownUv, color, texture);
 }
 
+// A raw image (a camera picture) turns about its pivot with its object's rotation and flips
+// with a negative scale, so a picture can be set upright on screen.
 void UiPass::DrawRawImage(const RawImage& image, Rect rect, Color color) {
     GLuint texture = image.texture ? cache_.TextureFor(image.texture) : cache_.WhiteTexture();
-    Rectangle(rect, image.uvRect, color, texture);
+    const Transform& t = image.transform();
+    const Vector3 scale = t.localScale();
+    const Quaternion turn = t.localRotation();
+    if (scale.x >= 0 && scale.y >= 0 && Quaternion::Angle(turn, Quaternion::identity()) < 1e-3f) {
+        Rectangle(rect, image.uvRect, color, texture);
+        return;
+    }
+    if (rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
+    const Vector2 pivot = image.rectTransform().pivot;
+    const Vector2 at{rect.x + rect.width * pivot.x, rect.y + rect.height * pivot.y};
+    Rect uv = image.uvRect;
+    if (scale.x < 0) uv = {uv.xMax(), uv.y, -uv.width, uv.height};
+    if (scale.y < 0) uv = {uv.x, uv.yMax(), uv.width, -uv.height};
+    auto corner = [&](float fx, float fy) {
+        Vector3 offset = turn * Vector3{rect.x + rect.width * fx - at.x, rect.y + rect.height * fy - at.y, 0};
+        return BatchVertex{at.x + offset.x, at.y + offset.y, 0, uv.x + uv.width * fx, uv.y + uv.height * fy,
+                           color.r, color.g, color.b, color.a};
+    };
+    UseTexture(texture);
+    batch_.Quad(corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1));
 }
 
 Font* UiPass::FontFor(const Text& text) {

@@ -1,5 +1,5 @@
-// Draws the UI: screen-space canvases over the finished frame (scaled by their CanvasScaler),
-// world-space canvases inside each camera's image. Images with sprites, colours and fills,
+// Draws the UI: overlay canvases over the finished frame (scaled by their CanvasScaler), camera
+// canvases and world-space canvases inside each camera's image. Images with sprites, colours and fills,
 // raw images, text in the UI font, selectable tints, the caret of a focused input field.
 #pragma once
 
@@ -34,6 +34,8 @@ public:
 
     /// Every screen-space canvas, back to front, over a screen of width × height pixels.
     void DrawScreenCanvases(int width, int height);
+    /// Every camera canvas the camera's culling mask lets through, over a viewport of that size.
+    void DrawCameraCanvases(int viewportWidth, int viewportHeight, int cullingMask);
     /// Every world-space canvas the camera's culling mask lets through.
     void DrawWorldCanvases(const glm::mat4& viewProjection, int cullingMask);
     /// A font file that replaces DejaVu Sans for every text.

@@ -1,0 +1,82 @@
+#include "xr/VRRaycaster.h"
+
+#include "platform/physics/Physics.h"
+#include "platform/scene/Transform.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+
+using namespace platform;
+
+namespace Quorin::XR {
+
+void VRRaycaster::Start() {
+    StartRoutine(Init());
+    pointerEnterSound = false;
+    progressBar->SetFillAmount(0);
+}
+
+Routine VRRaycaster::Init() {
+    init = false;
+    co_await WaitRealtime(1);
+    init = true;
+}
+
+void VRRaycaster::Update() {
+    if (!init) return;
+    rayOrigin = transform().position();
+    RaycastHit hit;
+    VRInteractive* item = nullptr;
+    if (Physics::Raycast(rayOrigin, transform().forward(), hit, rayCastRange))
+        if (GameObject* go = hit.gameObject()) item = go->GetComponent<VRInteractive>();
+    if (item) {
+        if (current.get() != item) {
+            current = item;
+            progressBar->SetFillAmount(0);
+            progressBar->SetEnabled(false);
+        }
+        progressBar->SetEnabled(true);
+        OnPointerEnter(*current);
+        return;
+    }
+    pointerEnterSound = false;
+    current = nullptr;
+    progressBar->SetFillAmount(0);
+    progressBar->SetEnabled(false);
+}
+
+void VRRaycaster::OnPointerEnter(VRInteractive& item) {
+    if (!pointerEnterSound) {
+        PlayAudio(gazeOverClip, 0.75f);
+        pointerEnterSound = true;
+    }
+    // Real time, so the bar fills while the game is paused too.
+    if (progressBar->fillAmount() < 1) {
+        progressBar->SetFillAmount(progressBar->fillAmount() + Time::unscaledDeltaTime);
+        return;
+    }
+    OnPointerSelect(item);
+}
+
+void VRRaycaster::OnPointerSelect(VRInteractive& item) {
+    PlayAudio(gazeSelectClip, 0.75f);
+    progressBar->SetFillAmount(0);
+    Interaction(item);
+}
+
+void VRRaycaster::Interaction(VRInteractive& item) {
+    if (item.Button) {
+        if (auto* button = item.GetComponent<platform::Button>()) button->onClick.Invoke();
+    } else if (item.Toggle) {
+        if (auto* toggle = item.GetComponent<platform::Toggle>()) toggle->SetIsOn(!toggle->isOn());
+    }
+}
+
+void VRRaycaster::PlayAudio(const std::shared_ptr<AudioClip>& clip, float vol) {
+    if (!audioSource) return;
+    audioSource->volume = vol;
+    audioSource->clip = clip;
+    audioSource->Play();
+}
+
+}  // namespace Quorin::XR

@@ -1,0 +1,106 @@
+// Sound through SDL2_mixer on SDL's dummy audio driver (a real device thread, no speakers),
+// and a game that runs silent when there is no audio device at all.
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/app/desktop/DesktopFixture.h"
+#include "platform/app/desktop/SdlMixer.h"
+#include "platform/audio/AudioSource.h"
+
+namespace zentara::test {
+namespace {
+
+using namespace platform;
+
+class AudioTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", driver(), 1);
+        DesktopTest::SetUp();
+    }
+    void TearDown() override {
+        DesktopTest::TearDown();
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    virtual const char* driver() const { return "dummy"; }
+    DesktopOptions Options() const override {
+        DesktopOptions o = DesktopTest::Options();
+        o.audio = true;
+        return o;
+    }
+
+    AudioSource* Source(float seconds, bool loop) {
+        auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->loop = loop;
+        source->clip = AudioClip::Tone("beep", 440, seconds);
+        return source;
+    }
+
+    /// Runs frames for about the given real time.
+    void Wait(double seconds) {
+        Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+        while (SDL_GetTicks64() < end) {
+            Frames(1);
+            SDL_Delay(5);
+        }
+    }
+};
+
+TEST_F(AudioTest, SourcesPlayAndStopOnMixerChannels) {
+    ASSERT_NE(app->mixer(), nullptr);
+    AudioSource* a = Source(2.0f, false);
+    AudioSource* b = Source(2.0f, false);
+    a->Play();
+    b->Play();
+    EXPECT_EQ(app->mixer()->playingChannels(), 2);
+    a->Stop();
+    EXPECT_EQ(app->mixer()->playingChannels(), 1);
+    b->gameObject().SetActive(false);  // deactivation stops the sound too
+    EXPECT_EQ(app->mixer()->playingChannels(), 0);
+}
+
+TEST_F(AudioTest, AShortClipEndsByItselfButALoopGoesOn) {
+    ASSERT_NE(app->mixer(), nullptr);
+    Source(0.05f, false)->Play();
+    AudioSource* loop = Source(0.05f, true);
+    loop->Play();
+    Wait(0.4);
+    EXPECT_EQ(app->mixer()->playingChannels(), 1);
+    EXPECT_TRUE(loop->isPlaying());
+    loop->Stop();
+    EXPECT_EQ(app->mixer()->playingChannels(), 0);
+}
+
+TEST_F(AudioTest, PitchChangesTheLengthOfTheConvertedSound) {
+    ASSERT_NE(app->mixer(), nullptr);
+    AudioSource* fast = Source(0.9f, false);
+    fast->pitch = 3.0f;  // 0.3 s
+    AudioSource* slow = Source(3.0f, false);
+    fast->Play();
+    slow->Play();
+    // The device thread plays on its own; only the clock is watched here. A busy machine slows
+    // both sounds alike, so the check is the race between them, not a wall-clock bound.
+    const Uint64 start = SDL_GetTicks64();
+    while (app->mixer()->playingChannels() == 2 && SDL_GetTicks64() - start < 10000) SDL_Delay(5);
+    const Uint64 fastEnded = SDL_GetTicks64() - start;
+    EXPECT_EQ(app->mixer()->playingChannels(), 1) << "the sped-up sound ends while the slow one plays on";
+    EXPECT_GE(fastEnded, 200u) << "it still plays for its converted length";
+}
+
+class SilentAudioTest : public AudioTest {
+protected:
+    const char* driver() const override { return "no-such-audio-driver"; }
+};
+
+TEST_F(SilentAudioTest, WithoutAnAudioDeviceTheGameRunsSilent) {
+    EXPECT_EQ(app->mixer(), nullptr);
+    AudioSource* a = Source(0.5f, false);
+    a->Play();
+    Frames(2);
+    EXPECT_EQ(Audio::PlayCount("beep"), 1);  // still recorded, nothing heard
+}
+
+}  // namespace
+}  // namespace zentara::test

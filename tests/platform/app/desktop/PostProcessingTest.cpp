@@ -1,0 +1,109 @@
+// A camera's image through its post-processing steps, and the frame written as PNG.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <filesystem>
+
+#include "platform/app/desktop/DesktopFixture.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/ImageEffect.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace zentara::test {
+namespace {
+
+using namespace platform;
+
+class PostProcessingTest : public DesktopTest {};
+
+std::shared_ptr<Material> Lens(float k, float kcube) {
+    auto m = Material::Create("Hidden/LensCorrection");
+    m->SetFloat("_k", k);
+    m->SetFloat("_kcube", kcube);
+    return m;
+}
+
+// Passes the image on plainly, as a lens correction with useDistortion off does.
+class PlainCopy : public ImageEffect {
+public:
+    int calls = 0;
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        ++calls;
+        Graphics::Blit(source, destination);
+    }
+};
+
+TEST_F(PostProcessingTest, LensStepBendsTheImageAroundItsCentre) {
+    Camera* camera = MakeCamera("Main Camera", CameraClearFlags::SolidColor, Color::Hex(0x4080c0));
+    camera->postProcessing.push_back({"lens", Lens(0.6f, 0.6f)});
+    Frames(1);
+    gl::Image frame = app->ReadFrame();
+    EXPECT_EQ(frame.Rgb(160, 90), 0x4080c0u);  // the centre keeps its place
+    EXPECT_EQ(frame.Rgb(1, 1), 0x000000u);     // the corners bend out of the picture
+    EXPECT_EQ(camera->imagesRendered(), 1);
+}
+
+TEST_F(PostProcessingTest, ImageEffectThatCopiesLeavesThePictureAsItWas) {
+    Camera* camera = MakeCamera("Main Camera", CameraClearFlags::SolidColor, Color::Hex(0x4080c0));
+    auto* copy = camera->gameObject().AddComponent<PlainCopy>();
+    Frames(2);
+    EXPECT_EQ(copy->calls, 2);
+    gl::Image frame = app->ReadFrame();
+    EXPECT_EQ(frame.Rgb(1, 1), 0x4080c0u);
+    EXPECT_EQ(frame.Rgb(318, 178), 0x4080c0u);
+}
+
+TEST_F(PostProcessingTest, EachEyeIsBentAroundTheCentreOfItsOwnHalf) {
+    Camera* left = MakeCamera("Left", CameraClearFlags::SolidColor, Color::Hex(0xff0000));
+    left->rect = {-0.5f, 0, 1, 1};
+    left->postProcessing.push_back({"lens", Lens(0.6f, 0.6f)});
+    Camera* right = MakeCamera("Right", CameraClearFlags::SolidColor, Color::Hex(0x00ff00));
+    right->rect = {0.5f, 0, 1, 1};
+    right->depth = 1;
+    right->postProcessing.push_back({"lens", Lens(0.6f, 0.6f)});
+    Frames(1);
+    gl::Image frame = app->ReadFrame();
+    EXPECT_EQ(frame.Rgb(80, 90), 0xff0000u);
+    EXPECT_EQ(frame.Rgb(240, 90), 0x00ff00u);
+    EXPECT_EQ(frame.Rgb(1, 1), 0x000000u);
+    EXPECT_EQ(frame.Rgb(161, 1), 0x000000u);  // the right half's own corner
+}
+
+TEST_F(PostProcessingTest, DepthOnlyCameraWithStepsKeepsWhatLiesBelow) {
+    MakeCamera("Background", CameraClearFlags::SolidColor, Color::Hex(0x0000ff));
+    Camera* scene = MakeCamera("Scene", CameraClearFlags::Depth);
+    scene->depth = 1;
+    scene->postProcessing.push_back({"copy", nullptr});
+    GameObject* cube = CreatePrimitive(PrimitiveType::Cube, "Cube");
+    cube->transform().SetPosition({0, 0, 4});
+    Material& m = cube->GetComponent<MeshRenderer>()->material();
+    m.shader = "Unlit/Color";
+    m.SetColor(Color::Hex(0xffff00));
+    Frames(1);
+    gl::Image frame = app->ReadFrame();
+    EXPECT_EQ(frame.Rgb(160, 90), 0xffff00u);
+    EXPECT_EQ(frame.Rgb(10, 10), 0x0000ffu);
+}
+
+TEST_F(PostProcessingTest, ScreenshotFileHoldsTheLastDrawnFrame) {
+    MakeCamera("Main Camera", CameraClearFlags::Skybox);
+    GameObject* cube = CreatePrimitive(PrimitiveType::Cube, "Cube");
+    cube->transform().SetPosition({1, 0, 4});
+    Frames(3);
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "zentara-desktop-test" / "shot.png";
+    std::filesystem::remove(path);
+    ASSERT_EQ(app->WriteScreenshot(path.string()), std::nullopt);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    gl::Image frame = app->ReadFrame();
+    EXPECT_EQ(w, frame.width);
+    EXPECT_EQ(h, frame.height);
+    EXPECT_TRUE(std::equal(frame.rgba.begin(), frame.rgba.end(), pixels));
+    stbi_image_free(pixels);
+    EXPECT_NE(app->WriteScreenshot("/proc/no-such-dir/shot.png"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zentara::test

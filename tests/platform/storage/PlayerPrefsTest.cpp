@@ -1,0 +1,129 @@
+#include "platform/storage/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/settings/Settings.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using platform::PlayerPrefs;
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(PlayerPrefs::Open(dir.path())); }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        platform::Settings::Reset();
+    }
+    void Reopen() {
+        PlayerPrefs::Close();
+        ASSERT_FALSE(PlayerPrefs::Open(dir.path()));
+    }
+    zentara::testing::TempDir dir;
+};
+
+TEST_F(PlayerPrefsTest, EntriesKeepTheirTypeAcrossReopening) {
+    const std::string text("na\xC3\xAFve \0 <&> \xE2\x98\x83", 15);
+    ASSERT_TRUE(PlayerPrefs::SetString("s", text));
+    ASSERT_TRUE(PlayerPrefs::SetInt("i", -42));
+    ASSERT_TRUE(PlayerPrefs::SetFloat("f", 0.1f));
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetString("s"), text);
+    EXPECT_EQ(PlayerPrefs::GetInt("i"), -42);
+    EXPECT_EQ(PlayerPrefs::GetFloat("f"), 0.1f);
+}
+
+TEST_F(PlayerPrefsTest, MissingKeysAndOtherTypesGiveTheDefault) {
+    PlayerPrefs::SetString("s", "text");
+    PlayerPrefs::SetInt("i", 5);
+    PlayerPrefs::SetFloat("f", 1.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("missing", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::GetString("i", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::GetInt("s", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("f", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetFloat("i", 2.5f), 2.5f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(PlayerPrefs::TypeOf("s"), PlayerPrefs::EntryType::String);
+    EXPECT_EQ(PlayerPrefs::TypeOf("i"), PlayerPrefs::EntryType::Int);
+    EXPECT_EQ(PlayerPrefs::TypeOf("f"), PlayerPrefs::EntryType::Float);
+    EXPECT_EQ(PlayerPrefs::TypeOf("missing"), PlayerPrefs::EntryType::None);
+    EXPECT_EQ(PlayerPrefs::TryGetString("s"), std::optional<std::string>("text"));
+    EXPECT_FALSE(PlayerPrefs::TryGetString("i").has_value());
+    EXPECT_FALSE(PlayerPrefs::TryGetString("missing").has_value());
+}
+
+TEST_F(PlayerPrefsTest, WritesReplaceDeletesRemoveAndKeysAreListedSorted) {
+    const std::string odd = "x'); DROP TABLE prefs; --";
+    PlayerPrefs::SetInt("b", 1);
+    PlayerPrefs::SetString("b", "now text");
+    PlayerPrefs::SetString("a", "");
+    PlayerPrefs::SetString(odd, "v");
+    EXPECT_EQ(PlayerPrefs::GetString("b"), "now text");
+    EXPECT_TRUE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::Keys(), (std::vector<std::string>{"a", "b", odd}));
+    EXPECT_TRUE(PlayerPrefs::DeleteKey("b"));
+    EXPECT_TRUE(PlayerPrefs::DeleteKey("never there"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    PlayerPrefs::Save();
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::Keys(), (std::vector<std::string>{"a", odd}));
+    EXPECT_TRUE(PlayerPrefs::DeleteAll());
+    EXPECT_TRUE(PlayerPrefs::Keys().empty());
+}
+
+TEST_F(PlayerPrefsTest, TheFileIsInWalMode) {
+    PlayerPrefs::SetString("k", "v");
+    PlayerPrefs::Save();
+    std::ifstream file(dir / PlayerPrefs::FileName, std::ios::binary);
+    const std::string header((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_GE(header.size(), 100u);
+    EXPECT_EQ(header.substr(0, 15), "SQLite format 3");
+    // Bytes 18 and 19 are the write and read format versions: 2 means WAL.
+    EXPECT_EQ(header[18], 2);
+    EXPECT_EQ(header[19], 2);
+    EXPECT_EQ(PlayerPrefs::Path(), dir / PlayerPrefs::FileName);
+}
+
+TEST(PlayerPrefsOpenTest, BadDataDirectoriesGiveOneErrorLine) {
+    zentara::testing::TempDir dir;
+    const std::string file = dir.Write("plain-file", "x");
+    const std::string garbage = dir.Write("garbage/prefs.sqlite3", std::string(4096, 'g'));
+    for (const std::string& bad : {file + "/sub", file, dir / "garbage"}) {
+        SCOPED_TRACE(bad);
+        const auto error = PlayerPrefs::Open(bad);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(bad), std::string::npos) << *error;
+        EXPECT_EQ(error->find('\n'), std::string::npos) << *error;
+        EXPECT_FALSE(PlayerPrefs::IsOpen());
+    }
+}
+
+TEST(PlayerPrefsDeathTest, AnUnusableDataDirectoryEndsTheProgramWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    zentara::testing::TempDir dir;
+    const std::string bad = dir.Write("plain-file", "x") + "/zentara";
+    EXPECT_EXIT(
+        {
+            platform::Settings::LoadFiles({});
+            platform::Settings::Set("storage.dataDir", bad);
+            PlayerPrefs::GetString("system");
+        },
+        ::testing::ExitedWithCode(1), "zentara: cannot create the data directory .*plain-file/zentara");
+}
+
+TEST(PlayerPrefsDefaultTest, OpensInTheResolvedDataDirectoryOnFirstUse) {
+    zentara::testing::TempDir dir;
+    platform::Settings::LoadFiles({});
+    platform::Settings::Set("storage.dataDir", dir / "fresh/zentara");
+    PlayerPrefs::Close();
+    PlayerPrefs::SetInt("k", 1);
+    EXPECT_EQ(PlayerPrefs::Path(), dir / "fresh/zentara/prefs.sqlite3");
+    PlayerPrefs::Close();
+    platform::Settings::Reset();
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "support/TestHttpServer.h"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace zentara::testing {
+namespace {
+
+struct Connection {
+    ReceivedRequest request;
+};
+
+MHD_Result CollectField(void* cls, MHD_ValueKind, const char* key, const char*, const char*, const char*,
+                        const char* data, uint64_t off, size_t size) {
+    auto& form = static_cast<ReceivedRequest*>(cls)->form;
+    if (off > 0 && !form.empty() && form.back().first == key) form.back().second.append(data, size);
+    else form.emplace_back(key, std::string(data, size));
+    return MHD_YES;
+}
+
+void DecodeForm(MHD_Connection* connection, ReceivedRequest& request) {
+    if (request.contentType.rfind(MHD_HTTP_POST_ENCODING_FORM_URLENCODED, 0) != 0) return;
+    MHD_PostProcessor* pp = MHD_create_post_processor(connection, 4096, CollectField, &request);
+    if (!pp) return;
+    MHD_post_process(pp, request.body.data(), request.body.size());
+    MHD_destroy_post_processor(pp);
+}
+
+MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method, const char*,
+                     const char* uploadData, size_t* uploadSize, void** context) {
+    auto* server = static_cast<TestHttpServer*>(cls);
+    if (!*context) {
+        auto* c = new Connection;
+        c->request.method = method;
+        c->request.path = url;
+        const char* type = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE);
+        c->request.contentType = type ? type : "";
+        *context = c;
+        return MHD_YES;
+    }
+    auto* c = static_cast<Connection*>(*context);
+    if (*uploadSize > 0) {
+        c->request.body.append(uploadData, *uploadSize);
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+    DecodeForm(connection, c->request);
+    const Reply reply = server->Handle(c->request);
+    server->SleepUnlessStopping(reply.delayMs);
+    MHD_Response* response =
+        MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
+    MHD_destroy_response(response);
+    server->Record(c->request);
+    return queued;
+}
+
+void OnCompleted(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+    delete static_cast<Connection*>(*context);
+    *context = nullptr;
+}
+
+}  // namespace
+
+TestHttpServer::TestHttpServer(Handler handler) : handler_(std::move(handler)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = 0;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    daemon_ = MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG, 0,
+                               nullptr, nullptr, &OnRequest, this, MHD_OPTION_SOCK_ADDR, &address,
+                               MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, nullptr, MHD_OPTION_END);
+    if (!daemon_) throw std::runtime_error("the test HTTP server did not start");
+    port_ = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT)->port;
+}
+
+TestHttpServer::~TestHttpServer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    MHD_stop_daemon(daemon_);
+}
+
+std::string TestHttpServer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<ReceivedRequest> TestHttpServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::size_t TestHttpServer::requestCount() const {
+    std::lock_guard lock(mutex_);
+    return requests_.size();
+}
+
+bool TestHttpServer::WaitForRequests(std::size_t count, double seconds) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return requests_.size() >= count; });
+}
+
+Reply TestHttpServer::Handle(const ReceivedRequest& request) { return handler_ ? handler_(request) : Reply{}; }
+
+void TestHttpServer::Record(ReceivedRequest request) {
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(std::move(request));
+    }
+    changed_.notify_all();
+}
+
+void TestHttpServer::SleepUnlessStopping(int ms) {
+    if (ms <= 0) return;
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping_; });
+}
+
+int TestHttpServer::UnusedPort() {
+    // Bound and closed again: nothing listens there for the moment of the test.
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace zentara::testing
