@@ -58,7 +58,7 @@ protected:
 
 TEST(ZentaraExecutable, AutoplayWinsCareerLevelTwoAndTheSaveReadsLevelThree) {
     zentara::testing::TempDir dir;
-    const ProcessRun run = RunZentara("--headless --autoplay --level 2 --seed 7 --data-dir " + dir.path());
+    const ProcessRun run = RunZentara("--headless --scene 2 --autoplay --level 2 --seed 7 --data-dir " + dir.path());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("event: Career Play\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("result: win level=2 score="), std::string::npos) << run.out;
@@ -95,12 +95,12 @@ TEST(ZentaraExecutable, BadArgumentsAndHelp) {
     EXPECT_EQ(RunZentara("--headless --scene 7").exitCode, 2);
     // Level 1 is a terrace level, which this build cannot finish: asked for, it is refused.
     zentara::testing::TempDir dir;
-    EXPECT_EQ(RunZentara("--headless --autoplay --level 1 --data-dir " + dir.path()).exitCode, 2);
+    EXPECT_EQ(RunZentara("--headless --scene 2 --autoplay --level 1 --data-dir " + dir.path()).exitCode, 2);
 }
 
 TEST(ZentaraExecutable, ANewPlayersTerraceLevelMovesOnToTheArena) {
     zentara::testing::TempDir dir;
-    const ProcessRun run = RunZentara("--headless --autoplay --seed 5 --data-dir " + dir.path());
+    const ProcessRun run = RunZentara("--headless --scene 2 --autoplay --seed 5 --data-dir " + dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("result: win level=2 score="), std::string::npos) << run.out;
     EXPECT_EQ(StoredProgress(dir.path()).playerLevel, 3);
