@@ -3,7 +3,6 @@
 #include <ostream>
 #include <string>
 
-#include "persistence/SaveManager.h"
 #include "platform/app/MainLoop.h"
 #include "platform/device/Application.h"
 #include "platform/log/Log.h"
@@ -27,24 +26,8 @@ std::string ResultLine(const GameResult& result) {
     return line + " score=" + std::to_string(result.score);
 }
 
-void PrepareSession(GameSession& session, const GameOptions& options) {
-    if (options.level) return;
-    if (std::optional<int> level = session.SkipTerraceLevel())
-        platform::Log::Info("level " + std::to_string(*level - 1) +
-                            " is a terrace level, which has no enemies in this build yet; playing level " +
-                            std::to_string(*level));
-}
-
 int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out) {
     GameSession session(SetupFrom(options));
-    PrepareSession(session, options);
-    // Runs that could never end by themselves need a frame limit.
-    if (!options.frames && session.terraceGame()) {
-        platform::Log::Error("level " + std::to_string(SaveManager::instance->state.playerLevel) +
-                             " is a terrace level, which has no enemies in this build yet; play an even level "
-                             "(--level 2), the AR view (--view ar) or give --frames N");
-        return 2;
-    }
     if (!options.frames && !options.autoplay && options.scene < Scenes::kGame) {
         platform::Log::Error("nobody presses the menus' buttons headless; give --autoplay or --frames N");
         return 2;

@@ -18,9 +18,6 @@ namespace zentara {
 /// The session the options ask for (the preferences store must be open).
 GameSetup SetupFrom(const GameOptions& options);
 
-/// Before the first frame: a saved terrace level is skipped unless --level chose it (saying so).
-void PrepareSession(GameSession& session, const GameOptions& options);
-
 /// Plays frames with `backend` until the home scene follows a game, the app quits or the
 /// frame limit. `frameSeconds` is the frame time the autoplay plans for. Returns the exit code.
 int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out);

@@ -18,6 +18,17 @@ Clip PortalTransition();  ///< a portal opening or closing
 Clip PortalHum();         ///< an open portal (loops)
 Clip Click();             ///< a menu button
 Clip Countdown();         ///< the lobby's 3, 2, 1 before a match
+// The terrace's enemies and its far portal.
+Clip Incoming();          ///< a bot about to drop from the sky
+Clip Stomp();             ///< a heavy bot landing or turning to the player
+Clip MissileLaunch();     ///< a mech bot's missile leaving
+Clip TurretOpen();        ///< a turret opening
+Clip ShellShot();         ///< a turret's shell leaving
+Clip MineLand();          ///< a mine bot touching down
+Clip MineWake();          ///< a mine bot waking to walk
+Clip Teleport();          ///< the saucer appearing or vanishing
+Clip Roar();              ///< the snake
+Clip FarPortalOpen();     ///< the far portal opening
 /// Looping music pieces for the game scenes and for the main menu.
 const std::vector<Clip>& GameMusic();
 const std::vector<Clip>& MenuMusic();

@@ -1,5 +1,6 @@
-// Scene 2: the arena game. The player stands at the origin on a small platform and looks along
-// +z into the arena, where portals open 110-140 units away; the terrace lies behind (-z).
+// Scenes 2 and 3: the game. The player stands at the origin on a small platform and looks along
+// +z into the arena, where portals open 110-140 units away, or is turned around to the terrace
+// that lies behind (-z).
 #include <cstdio>
 
 #include "content/Clips.h"
@@ -10,7 +11,7 @@
 #include "content/SceneServices.h"
 #include "content/Scenes.h"
 #include "content/Templates.h"
-#include "content/TerracePlaceholder.h"
+#include "content/TerraceWorld.h"
 #include "content/ViewRig.h"
 #include "gameplay/CareerRoboSpawn.h"
 #include "gameplay/GameController.h"
@@ -19,7 +20,7 @@
 #include "gameplay/PlayerHealth.h"
 #include "gameplay/Shooter.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/SphereCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -71,15 +72,6 @@ std::vector<GameObject*> BuildWorld() {
     return scenery;
 }
 
-// The terrace lies behind the player; its spawner arrives with the terrace enemies.
-Component* BuildTerrace() {
-    MeshRenderer* deck = Prop("Terrace", nullptr, {{P::Cube, {}, {}, {200, 4, 120}}},
-                              Looks::Lit(Color::Hex(0x37474F), Color::black(), 0.1f), {0, -20, -120});
-    auto* spawner = deck->gameObject().AddComponent<TerracePlaceholder>();
-    spawner->SetEnabled(false);  // the controller switches it on for terrace levels
-    return spawner;
-}
-
 struct PlayerRig {
     Transform* parent;
     Transform* player;
@@ -120,7 +112,11 @@ PlayerRig BuildPlayer(GameHud& hud, std::vector<GameObject*> scenery) {
     GameObject* parent = GameObject::Create("PlayerParent");
     GameObject* player = GameObject::Create("Player", &parent->transform());
     player->tag = "Player";
-    player->AddComponent<SphereCollider>()->radius = 2;
+    // Reaches down to where missiles and shells aim (5 below the player), so that they strike.
+    auto* body = player->AddComponent<CapsuleCollider>();
+    body->center = {0, -3, 0};
+    body->radius = 3;
+    body->height = 12;
     player->AddComponent<PlayerHealth>()->healthBar = hud.healthBar;
     player->AddComponent<WalkingFilter>()->debugAccelerationOn = false;  // the real accelerometer
 
@@ -158,15 +154,17 @@ void BuildPool() {
     pool->pooledObjectTemplates = {
         {Templates::ShooterBulletArena(), 12, true},
         {Templates::HitParticles(), 8, true},
-        {Templates::SmallExplosionEffect(), 6, true},
+        {Templates::SmallExplosionEffect(), 12, true},
         {Templates::Portal(), 3, true},
     };
+    for (PoolTemplate& entry : TerracePoolTemplates()) pool->pooledObjectTemplates.push_back(std::move(entry));
     const auto& kinds = RobotKinds();
     for (std::size_t k = 0; k < kinds.size(); ++k)
         pool->pooledObjectTemplates.push_back({Templates::Robot(kinds[k], static_cast<int>(k)), k == 0 ? 8 : 2, true});
 }
 
-void BuildController(const PlayerRig& rig, CareerRoboSpawn& spawner, Component& terrace, GameHud& hud, GameOver& gameOver) {
+void BuildController(const PlayerRig& rig, CareerRoboSpawn& spawner, TerraceSpawner& terrace, GameHud& hud,
+                     GameOver& gameOver) {
     auto* controller = gameOver.gameObject().AddComponent<GameController>();
     controller->gyroControl = rig.gyroControl;
     controller->camDrag = rig.camDrag;
@@ -186,16 +184,17 @@ void BuildController(const PlayerRig& rig, CareerRoboSpawn& spawner, Component& 
 void BuildGame() {
     BuildPersistentManagers();
     std::vector<GameObject*> scenery = BuildWorld();
-    Component* terrace = BuildTerrace();
-    scenery.push_back(&terrace->gameObject());
     // GameOver first: the controller's object carries both, and the HUD fills the panels in.
     auto* gameOver = GameObject::Create("GameController")->AddComponent<GameOver>();
     GameHud hud = BuildGameHud(*gameOver);
+    TerraceParts terrace = BuildTerrace(*hud.objectivesText);
+    scenery.push_back(terrace.scenery);
     PlayerRig rig = BuildPlayer(hud, std::move(scenery));
+    terrace.spawner->player = rig.player;
     CareerRoboSpawn* spawner = BuildCareerSpawner(*hud.objectivesText);
     BuildPool();
     BuildSceneServices();
-    BuildController(rig, *spawner, *terrace, hud, *gameOver);
+    BuildController(rig, *spawner, *terrace.spawner, hud, *gameOver);
 }
 
 }  // namespace zentara::Scenes

@@ -1,13 +1,11 @@
 #include "content/GameSession.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "analytics/CustomAnalytics.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameOver.h"
 #include "gameplay/PlayerHealth.h"
-#include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/app/Engine.h"
@@ -51,7 +49,7 @@ GameSession::~GameSession() {
 }
 
 // Written as the menus and the view selection screen would have left the save. The managers
-// have loaded their records on creation; nothing reads them before the first frame.
+// have loaded their records on creation.
 bool GameSession::ApplySetup(const GameSetup& setup) {
     if (!setup.level && !setup.mode && !setup.view) return false;
     SaveState& state = SaveManager::instance->state;
@@ -67,22 +65,6 @@ bool GameSession::ApplySetup(const GameSetup& setup) {
         xr.Load();
     }
     return true;
-}
-
-bool GameSession::terraceGame() const {
-    if (firstScene_ != Scenes::kGame || !SaveManager::instance || !Quorin::XR::SaveManager::Instance) return false;
-    const SaveState& state = SaveManager::instance->state;
-    return GameRules::IsTerraceLevel(state.gameModeSelected, state.playerLevel,
-                                     Quorin::XR::SaveManager::Instance->state.arModeOn);
-}
-
-std::optional<int> GameSession::SkipTerraceLevel() {
-    SaveState& state = SaveManager::instance->state;
-    // The last level of all has no next one; the run is refused as a terrace level then.
-    if (!terraceGame() || state.playerLevel == std::numeric_limits<int>::max()) return std::nullopt;
-    state.playerLevel += 1;
-    SaveManager::instance->UpdateState();
-    return SaveManager::instance->state.playerLevel;
 }
 
 void GameSession::BeforeFrame(float frameSeconds) {

@@ -63,12 +63,6 @@ public:
     void AfterFrame();
 
     const std::vector<GameResult>& results() const { return results_; }
-    /// The save asks for a terrace level (an odd career level outside the passthrough views),
-    /// which has no enemies in this build: such a game never ends by itself.
-    bool terraceGame() const;
-    /// Terrace levels have no enemies in this build: moves the save on to the next level, an
-    /// arena level. Returns the level now to be played, or nothing when it already was one.
-    std::optional<int> SkipTerraceLevel();
     /// The home scene was loaded after a game of this run.
     bool menuReached() const { return menuReached_; }
 

@@ -9,9 +9,8 @@
 #include "content/SceneServices.h"
 #include "content/Scenes.h"
 #include "content/ViewRig.h"
-#include "xr/GyroControl.h"
-#include "xr/VRRaycaster.h"
 #include "online/NPreMultiplayer.h"
+#include "social/NotifyManager.h"
 #include "ui/CanvasScaler.h"
 #include "ui/NCanvas.h"
 #include "ui/OfferPopup.h"
@@ -19,6 +18,8 @@
 #include "ui/menus/NHomeManager.h"
 #include "ui/menus/NSettingsManager.h"
 #include "ui/menus/XRMenu.h"
+#include "xr/GyroControl.h"
+#include "xr/VRRaycaster.h"
 
 using namespace platform;
 using zentara::Ui::Box;
@@ -306,6 +307,7 @@ void BuildMainMenu() {
     BuildMenus();
     BuildOfferPopup();
     BuildSceneServices();
+    GameObject::Create("NotifyManager")->AddComponent<NotifyManager>();
 }
 
 }  // namespace zentara::Scenes

@@ -2,6 +2,7 @@
 #include "content/Looks.h"
 #include "content/MeshKit.h"
 #include "content/RobotKinds.h"
+#include "content/TemplateKit.h"
 #include "content/Templates.h"
 #include "gameplay/Spawner.h"
 #include "platform/audio/AudioSource.h"
@@ -11,10 +12,9 @@
 using namespace platform;
 
 namespace zentara::Templates {
-namespace {
 
 // Closed (the gate shrunk to nothing) → opening → open (the core pulses) → closing → closed.
-std::shared_ptr<const AnimatorController> PortalController() {
+std::shared_ptr<const AnimatorController> PortalAnimation() {
     static const auto controller = [] {
         auto c = std::make_shared<AnimatorController>();
         c->name = "Portal";
@@ -39,7 +39,7 @@ std::shared_ptr<const AnimatorController> PortalController() {
     return controller;
 }
 
-void AddGate(GameObject& root) {
+void AddPortalGate(GameObject& root) {
     GameObject* gate = GameObject::Create("Gate", &root.transform());
     gate->transform().SetLocalScale({0, 0, 0});
     static auto ringMesh = CombineParts("PortalRing", {{PrimitiveType::Torus, {}, {90, 0, 0}, {14, 8, 14}},
@@ -55,26 +55,15 @@ void AddGate(GameObject& root) {
     glow->SetMaterial(Looks::Glow(Color{0.4f, 0.3f, 1.0f, 0.8f}));
 }
 
-AudioSource* AddSource(GameObject& root, Clips::Clip clip, bool loop, float volume) {
-    auto* source = root.AddComponent<AudioSource>();
-    source->clip = std::move(clip);
-    source->loop = loop;
-    source->volume = volume;
-    source->playOnAwake = false;
-    return source;
-}
-
-}  // namespace
-
 ObjectTemplate Portal() {
     return {"Portal", [](GameObject& root) {
-                AddGate(root);
+                AddPortalGate(root);
                 auto* animator = root.AddComponent<Animator>();
-                animator->controller = PortalController();
+                animator->controller = PortalAnimation();
                 auto* spawner = root.AddComponent<Spawner>();
                 spawner->anim = animator;
-                spawner->transitionAudio = AddSource(root, Clips::PortalTransition(), false, 0.6f);
-                spawner->portalAudio = AddSource(root, Clips::PortalHum(), true, 0.4f);
+                spawner->transitionAudio = AddSource(root, Clips::PortalTransition(), 0.6f);
+                spawner->portalAudio = AddSource(root, Clips::PortalHum(), 0.4f, true);
                 // Five points across the gate, far enough apart that robots never start inside each other.
                 const Vector3 points[] = {{0, 0, 0}, {-3.5f, 2, 0}, {3.5f, 2, 0}, {-2.5f, -3, 0}, {2.5f, -3, 0}};
                 for (int i = 0; i < 5; ++i) {

@@ -1,37 +1,16 @@
-#include <map>
-
-#include "content/Clips.h"
 #include "content/Looks.h"
+#include "content/TemplateKit.h"
 #include "content/Templates.h"
 #include "enemies/RoboAttack.h"
 #include "enemies/RoboHealth.h"
 #include "enemies/RoboMovement.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 
 using namespace platform;
 
 namespace zentara::Templates {
 namespace {
-
-// Meshes are shared by every copy of a kind; materials are not, so each robot warps on its own.
-std::shared_ptr<const Mesh> SharedMesh(const std::string& name, const std::vector<MeshPart>& parts) {
-    static std::map<std::string, std::shared_ptr<const Mesh>> meshes;
-    auto& mesh = meshes[name];
-    if (!mesh) mesh = CombineParts(name, parts);
-    return mesh;
-}
-
-MeshRenderer* AddModel(GameObject& parent, const std::string& name, std::shared_ptr<const Mesh> mesh,
-                       std::shared_ptr<Material> material) {
-    GameObject* model = GameObject::Create(name, &parent.transform());
-    auto* renderer = model->AddComponent<MeshRenderer>();
-    renderer->mesh = std::move(mesh);
-    renderer->SetMaterial(std::move(material));
-    return renderer;
-}
 
 void AddFlight(GameObject& root, const RobotKind& kind, MeshRenderer& body, Collider& col) {
     auto* move = root.AddComponent<RoboMovement>();
@@ -58,28 +37,6 @@ void AddFlight(GameObject& root, const RobotKind& kind, MeshRenderer& body, Coll
     }
 }
 
-void AddAttack(GameObject& root, const RobotKind& kind) {
-    auto* attack = root.AddComponent<RoboAttack>();
-    attack->damageAmount = kind.damageAmount;
-    GameObject* muzzle = GameObject::Create("ShootEnd", &root.transform());
-    muzzle->transform().SetLocalPosition(kind.muzzle);
-    attack->shootEnd = muzzle;
-
-    GameObject* arc = GameObject::Create("Arc", &root.transform());
-    auto* line = arc->AddComponent<LineRenderer>();
-    line->SetPositionCount(2);
-    line->SetWidth(0.9f, 0.4f);
-    line->SetMaterial(Looks::Arc(kind.arcColor));
-    line->SetEnabled(false);
-    attack->lineRenderer = line;
-
-    auto* zap = root.AddComponent<AudioSource>();
-    zap->clip = Clips::Zap();
-    zap->playOnAwake = false;
-    zap->volume = 0.7f;
-    attack->attackSound = zap;
-}
-
 }  // namespace
 
 ObjectTemplate Robot(const RobotKind& kind, int roboNumber) {
@@ -93,7 +50,7 @@ ObjectTemplate Robot(const RobotKind& kind, int roboNumber) {
                 health->maxHealth = kind.maxHealth;
                 health->scorePoints = kind.scorePoints;
                 MeshRenderer* body = AddModel(root, "Body", SharedMesh(kind.name, kind.body), Looks::Warp(kind.color, kind.glow));
-                AddAttack(root, kind);
+                AddArcAttack(root, kind.muzzle, kind.arcColor, kind.damageAmount);
                 AddFlight(root, kind, *body, *col);
             }};
 }

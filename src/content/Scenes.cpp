@@ -9,6 +9,7 @@ void RegisterAll() {
     platform::SceneManager::Register(kViewSelection, kViewSelectionName, BuildViewSelection);
     platform::SceneManager::Register(kMainMenu, kMainMenuName, BuildMainMenu);
     platform::SceneManager::Register(kGame, kGameName, BuildGame);
+    platform::SceneManager::Register(kTerraceGame, kTerraceGameName, BuildGame);
 }
 
 }  // namespace zentara::Scenes

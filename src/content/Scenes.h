@@ -7,8 +7,11 @@ inline constexpr int kViewSelection = 0;
 inline constexpr int kMainMenu = 1;
 inline constexpr int kGame = 2;
 inline constexpr const char* kViewSelectionName = "0_ViewSelection";
+/// The fixed terrace game under multiplayer rules: the game scene, which the controller tells apart.
+inline constexpr int kTerraceGame = 3;
 inline constexpr const char* kMainMenuName = "1_MainMenu";
 inline constexpr const char* kGameName = "2_Game";
+inline constexpr const char* kTerraceGameName = "3_Terrace";
 
 /// Registers every scene of this build with the scene manager (safe to call again).
 void RegisterAll();

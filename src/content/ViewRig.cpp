@@ -135,7 +135,10 @@ GameObject* BuildJoystickSetup(GameObject& canvas) {
 
 ViewRig BuildViewRig(const ViewRigParts& parts) {
     ViewRig rig;
-    GameObject* rotator = GameObject::Create("DriftRotator", parts.parent);
+    // The fly-through sits above the drift rotator, so it turns and moves the head's whole frame.
+    GameObject* flyThrough = GameObject::Create("HeadRig", parts.parent);
+    flyThrough->AddComponent<Quorin::XR::EditorCameraMovement>()->SetEnabled(Settings::GetBool("dev.flyCamera", false));
+    GameObject* rotator = GameObject::Create("DriftRotator", &flyThrough->transform());
     GameObject* head = GameObject::Create("Camera", &rotator->transform());
     head->tag = "MainCamera";
     head->transform().SetLocalPosition({0, 1.6f, 0});
@@ -152,8 +155,6 @@ ViewRig BuildViewRig(const ViewRigParts& parts) {
     rig.gyroControl = head->AddComponent<Quorin::XR::GyroControl>();
     rig.gyroControl->head = head;
     rig.gyroControl->SetEnabled(false);
-    auto* fly = head->AddComponent<Quorin::XR::EditorCameraMovement>();
-    fly->SetEnabled(Settings::GetBool("dev.flyCamera", false));
 
     GameObject* vrCamObject = GameObject::Create("VRCamObject", &head->transform());
     vrCamObject->transform().SetLocalPosition({-kEyeDistance, 0, 0});  // the left eye

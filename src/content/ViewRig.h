@@ -1,5 +1,6 @@
 // The view rig of a scene that offers the five views: the head with the main camera (the right
-// eye in split screen) under the drift rotator, the second eye beside it, the two cameras that
+// eye in split screen) under the drift rotator (and, above it, the developers' fly-through, off
+// unless the settings say dev.flyCamera), the second eye beside it, the two cameras that
 // draw the live camera picture, the background canvas with ARMode, the lens corrections, the gaze
 // pointer, the drift button, and the ModeSelector that puts them into the saved view. The head
 // carries GyroControl and CamDrag, both off; the scene (its game controller) enables one.

@@ -6,6 +6,7 @@
 #include "analytics/CustomAnalytics.h"
 #include "gameplay/CareerRoboSpawn.h"
 #include "gameplay/GameOver.h"
+#include "gameplay/TerraceSpawner.h"
 #include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"

@@ -12,6 +12,7 @@
 class CamDrag;
 class CareerRoboSpawn;
 class SaveManager;
+class TerraceSpawner;
 namespace Quorin::XR {
 class GyroControl;
 }
@@ -28,8 +29,7 @@ public:
     platform::Ref<platform::Transform> playerParent;  // turned 0 (arena) or 180 (terrace) degrees
     platform::Ref<platform::Transform> player;        // what enemies aim at
     platform::Ref<CareerRoboSpawn> careerRoboSpawn;   // the arena spawner
-    /// The terrace spawner, where the scene has one; only its enable switch is used here.
-    platform::Ref<platform::Component> terraceSpawner;
+    platform::Ref<TerraceSpawner> terraceSpawner;    // the terrace spawner, where the scene has one
     int score = 0;
     int timer = 0;  // seconds left in a timed game
     platform::Ref<platform::Text> scoreText;

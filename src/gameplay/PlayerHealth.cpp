@@ -6,7 +6,7 @@
 
 void PlayerHealth::Start() {
     isDead = false;
-    maxHealth = currentHealth = SaveManager::instance->state.health;
+    maxHealth = currentHealth = GameRules::ArmourStat(SaveManager::instance->state.health, SaveState{}.health);
     healthBar->SetFillAmount(currentHealth / maxHealth);
 }
 

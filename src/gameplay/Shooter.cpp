@@ -3,6 +3,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/ObjectsPooler.h"
 #include "gameplay/PlayerBullet.h"
+#include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "platform/physics/Physics.h"
 #include "platform/time/Time.h"
@@ -14,7 +15,7 @@ constexpr float kAimRange = 1000;
 constexpr float kMuzzleLead = 3;
 }  // namespace
 
-void Shooter::Start() { damage = SaveManager::instance->state.damage; }
+void Shooter::Start() { damage = GameRules::ArmourStat(SaveManager::instance->state.damage, SaveState{}.damage); }
 
 void Shooter::Update() {
     if (GameController::instance->gameWinOver) return;

@@ -2,6 +2,8 @@
 // settings: which play mode the next game has and whether a career level is a terrace level.
 #pragma once
 
+#include <cmath>
+
 namespace GameRules {
 
 /// The build index of the fixed-length terrace game under multiplayer rules.
@@ -17,6 +19,14 @@ constexpr bool IsCareer(int gameModeSelected) { return !IsMultiplayer(gameModeSe
 /// where every level is an arena level.
 constexpr bool IsTerraceLevel(int gameModeSelected, int playerLevel, bool passthroughView) {
     return IsCareer(gameModeSelected) && playerLevel % 2 != 0 && !passthroughView;
+}
+
+/// An armour stat (`SaveState::health`, `SaveState::damage`) as a game can use it. A stored value
+/// that is not a positive finite number (NaN, infinite, zero or less: a damaged or edited
+/// record) would give bullets that never kill or a health bar that cannot fall, so the value of
+/// a new record stands in for it.
+inline float ArmourStat(float stored, float newRecordValue) {
+    return std::isfinite(stored) && stored > 0 ? stored : newRecordValue;
 }
 
 }  // namespace GameRules

@@ -5,7 +5,7 @@
 
 namespace Pages {
 
-inline constexpr std::string_view store = "pages.storePage";          // this game in the app store
+inline constexpr std::string_view store = "pages.playStorePage";      // this game in the app store
 inline constexpr std::string_view developer = "pages.developerPage";  // the maker's other games
 inline constexpr std::string_view social = "pages.socialPage";        // the maker's social page
 inline constexpr std::string_view kavrik = "pages.kavrikStorePage";

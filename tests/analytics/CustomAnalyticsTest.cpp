@@ -23,9 +23,10 @@ class CustomAnalyticsTest : public zentara::testing::AnalyticsTest {
 protected:
     CustomAnalyticsTest() { platform::Settings::SetString("server.baseUrl", server.url() + "/"); }
 
-    // Frames with a little real time between them, until the server has seen `count` requests.
+    // Frames with a little real time between them, until the server has seen `count` requests
+    // (the minute only guards against a hang).
     bool RunUntilReceived(std::size_t count) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < end) {
             Frames(1);
             if (server.requestCount() >= count && platform::Http::InFlight() == 0) return true;
@@ -106,7 +107,7 @@ TEST_F(CustomAnalyticsTest, WithNoServerListeningEventsAreDroppedAndFramesGoOn) 
     Frames(1);
     for (int i = 0; i < 10; ++i) CustomAnalytics::LogEvent("Career Play");
     EXPECT_EQ(platform::Http::InFlight(), 0u) << "LogEvent only starts a routine";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // a guard, not a pace
     long frames = 0;
     do {
         Frames(1);

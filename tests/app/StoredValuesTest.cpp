@@ -69,6 +69,28 @@ TEST(StoredValues, AnUnknownPlayModeIsACareerGameThatEnds) {
     }
 }
 
+TEST(StoredValues, ArmourStatsThatCouldNeverEndAGameAreTakenAsANewRecordsAndTheGameIsWon) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float health, damage;
+    } cases[] = {{"no damage", 1000, 0}, {"damage NaN", 1000, nan}, {"negative damage", 1000, -5},
+                 {"health NaN", nan, 10}, {"health infinite", inf, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zentara::testing::TempDir dir;
+        SaveState progress;
+        progress.playerLevel = 2;
+        progress.health = c.health;
+        progress.damage = c.damage;
+        StoreRecords(dir.path(), &progress, nullptr, nullptr);
+        const ProcessRun run = RunZentara("--headless --scene 2 --autoplay --seed 3 --frames 30000 --data-dir " + dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("result: win level=2 "), std::string::npos) << run.out;
+    }
+}
+
 TEST(StoredValues, AnalyticsCountersAtTheTopAndImpossibleStartTimesSetNoMark) {
     for (std::int64_t start : {kTicksMin, kTicksMax}) {
         SCOPED_TRACE(start);

@@ -1,5 +1,6 @@
-// Whole games, headless: the executable with autoplay wins career level 2 and saves it, a
-// multiplayer match runs its 45 seconds, and a lost game saves nothing.
+// Whole games, headless: the executable with autoplay wins a new player's first game (a terrace
+// level) and career level 2 and saves them, a multiplayer match runs its 45 seconds, and a lost
+// game, in the arena or on the terrace, saves nothing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,8 @@
 #include "analytics/AnalyticsSaveManager.h"
 #include "app/ZentaraProcess.h"
 #include "content/GameSession.h"
+#include "enemies/DroppingBot.h"
+#include "enemies/MineBot.h"
 #include "enemies/RoboAttack.h"
 #include "gameplay/ObjectsPooler.h"
 #include "persistence/SaveManager.h"
@@ -93,17 +96,21 @@ TEST(ZentaraExecutable, BadArgumentsAndHelp) {
     EXPECT_EQ(RunZentara("--level zero").exitCode, 2);
     EXPECT_EQ(RunZentara("--headless --level 99999999999").exitCode, 2);
     EXPECT_EQ(RunZentara("--headless --scene 7").exitCode, 2);
-    // Level 1 is a terrace level, which this build cannot finish: asked for, it is refused.
-    zentara::testing::TempDir dir;
-    EXPECT_EQ(RunZentara("--headless --scene 2 --autoplay --level 1 --data-dir " + dir.path()).exitCode, 2);
 }
 
-TEST(ZentaraExecutable, ANewPlayersTerraceLevelMovesOnToTheArena) {
+TEST(ZentaraExecutable, ANewPlayersFirstGameIsATerraceLevelThatAutoplayWinsAndSaves) {
     zentara::testing::TempDir dir;
+    // Started and left at once, a fresh save is stored as it begins: at level 1.
+    EXPECT_EQ(RunZentara("--headless --scene 2 --frames 3 --data-dir " + dir.path()).exitCode, 0);
+    EXPECT_EQ(StoredProgress(dir.path()).playerLevel, 1);
     const ProcessRun run = RunZentara("--headless --scene 2 --autoplay --seed 5 --data-dir " + dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("result: win level=2 score="), std::string::npos) << run.out;
-    EXPECT_EQ(StoredProgress(dir.path()).playerLevel, 3);
+    EXPECT_NE(run.out.find("event: Career Play\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("result: win level=1 score="), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("event: Career Win\n"), std::string::npos) << run.out;
+    const SaveState saved = StoredProgress(dir.path());
+    EXPECT_EQ(saved.playerLevel, 2);
+    EXPECT_EQ(saved.tokens, 100);
 }
 
 TEST_F(WholeGameTest, MultiplayerMatchEndsFortyFiveSecondsAfterItBeganWithOneMoreWin) {
@@ -127,6 +134,38 @@ TEST_F(WholeGameTest, MultiplayerMatchEndsFortyFiveSecondsAfterItBeganWithOneMor
     EXPECT_EQ(SaveManager::instance->state.tokens, 100);
     EXPECT_NE(std::find(events.begin(), events.end(), "Multiplayer Play"), events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), "Milti Win"), events.end());
+}
+
+// Every terrace enemy's blow kills.
+void MakeTerraceDeadly() {
+    for (auto& copy : ObjectsPooler::instance->pooledObjectList) {
+        if (!copy) continue;
+        if (auto* attack = copy->GetComponent<RoboAttack>()) attack->damageAmount = 1e6f;
+        if (auto* gun = copy->GetComponent<DroppingGun>()) gun->damage = 1e6f;
+        if (auto* mine = copy->GetComponent<MineBot>()) mine->damage = 1e6f;
+    }
+}
+
+TEST_F(WholeGameTest, LosingATerraceGameSavesNothing) {
+    std::vector<std::string> events;
+    GameSetup setup;
+    setup.level = 1;
+    setup.seed = 9;
+    GameSession session(setup);  // no autoplay: nothing is shot, the enemies win
+    session.onEvent = [&](const std::string& e) { events.push_back(e); };
+    app.RunFrame();  // the pool fills
+    session.AfterFrame();
+    MakeTerraceDeadly();
+    PlayToMenu(session, 120 * 50);
+    ASSERT_EQ(session.results().size(), 1u);
+    EXPECT_FALSE(session.results().front().win);
+    EXPECT_EQ(session.results().front().level, 1);
+    EXPECT_TRUE(session.menuReached());
+    EXPECT_NE(std::find(events.begin(), events.end(), "Career Lose"), events.end());
+    EXPECT_EQ(std::find(events.begin(), events.end(), "Career Win"), events.end());
+    const SaveState saved = StoredProgress(dir.path());
+    EXPECT_EQ(saved.playerLevel, 1);
+    EXPECT_EQ(saved.tokens, 0);
 }
 
 TEST_F(WholeGameTest, LosingToOverwhelmingRobotsSavesNothing) {

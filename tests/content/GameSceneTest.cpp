@@ -13,6 +13,7 @@
 #include "gameplay/ObjectsPooler.h"
 #include "gameplay/PlayerHealth.h"
 #include "gameplay/Shooter.h"
+#include "gameplay/TerraceSpawner.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/app/Engine.h"

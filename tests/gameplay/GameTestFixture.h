@@ -1,7 +1,9 @@
 // The fixture of the game tests: a fresh engine, the shipped settings, a real preferences store
 // in a temporary directory, the persistent managers of the first scene (save stores, event
-// logger, ads) and a small arena game scene, loaded as scene 2 or 3: a portal template with its
-// Spawner, seven robot kinds that note when they come into the game, and portal points.
+// logger, ads) and a small game scene, loaded as scene 2 or 3: a portal template with its
+// Spawner, seven robot kinds that note when they come into the game, and portal points; and a
+// terrace with six enemy kinds that note what the terrace spawner tells them, landing spots,
+// four routes and the far portal.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +25,9 @@
 #include "gameplay/PlayerHealth.h"
 #include "gameplay/Shooter.h"
 #include "gameplay/Spawner.h"
+#include "gameplay/TerraceEnemy.h"
+#include "gameplay/TerraceSpawner.h"
+#include "enemies/TerraceRoboHealth.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/SphereCollider.h"
@@ -48,16 +53,13 @@
 
 namespace zentara::test {
 
-/// Stands in the terrace spawner's slot of the controller, whose only use there is its switch.
-struct TerraceSlot : platform::Component {};
-
 /// What the game scene of a test holds, for the test to read.
 struct GameScene {
     GameController* controller = nullptr;
     GameOver* gameOver = nullptr;
     PlayerHealth* health = nullptr;
     CareerRoboSpawn* career = nullptr;
-    TerraceSlot* terrace = nullptr;
+    TerraceSpawner* terrace = nullptr;
     ObjectsPooler* pool = nullptr;
     FadeManager* fader = nullptr;
     DisplayMessage* toast = nullptr;
@@ -182,6 +184,84 @@ inline std::vector<Spawner*> OpenPortals(const GameScene& scene) {
     return out;
 }
 
+inline std::vector<Arrival>& TerraceArrivals() {
+    static std::vector<Arrival> log;
+    return log;
+}
+
+/// On each test terrace enemy: takes what the terrace spawner tells it and notes its arrival.
+struct TerraceNote : platform::Component, TerraceLanding, TerraceRoute {
+    int kind = 0;
+    void OnEnable() override {
+        TerraceArrivals().push_back({kind, transform().position(), transform().rotation(), platform::Time::time});
+    }
+};
+
+/// Mech spots at x = 0, 10, 20, … (z = -100), turret spots likewise at z = -50; routes of two
+/// waypoints each, route r at x = 1000 r.
+struct TerraceOptions {
+    std::vector<RoboCounts> table{{{5, 1, 1, 3, 20, 1}}};
+    int mechSpots = 5;
+    int turretSpots = 5;
+    int perKind = 60;
+};
+
+inline std::string TerraceName(int kind) { return "Terrace" + std::to_string(kind); }
+
+inline void AddTerrace(GameScene& scene, const TerraceOptions& options) {
+    using namespace platform;
+    TerraceArrivals().clear();
+    TerraceSpawner& t = *scene.terrace;
+    for (int k = 0; k < kTerraceKinds; ++k) {
+        t.robos.push_back(TerraceName(k));
+        ObjectTemplate enemy{TerraceName(k), [k](GameObject& root) {
+            root.tag = "TerraceBot";
+            root.SetLayer("Vortan");
+            root.AddComponent<TerraceNote>()->kind = k;
+            root.AddComponent<SphereCollider>()->radius = 1;
+            auto* health = root.AddComponent<TerraceRoboHealth>();
+            health->roboIndex = k;
+        }};
+        scene.pool->pooledObjectTemplates.push_back({enemy, options.perKind, false});
+    }
+    t.roboCounts = options.table;
+    t.maxSpawnRobos.assign(kTerraceKinds, 0);
+    for (int i = 0; i < options.mechSpots; ++i) {
+        GameObject* spot = GameObject::Create("MechSpot" + std::to_string(i));
+        spot->transform().SetPosition({10.0f * static_cast<float>(i), -24, -100});
+        t.mechStartPoints.push_back(&spot->transform());
+    }
+    for (int i = 0; i < options.turretSpots; ++i) {
+        GameObject* spot = GameObject::Create("TurretSpot" + std::to_string(i));
+        spot->transform().SetPosition({10.0f * static_cast<float>(i), -24, -50});
+        t.turretStartPoints.push_back(&spot->transform());
+    }
+    for (int r = 0; r < 4; ++r) {
+        Waypoints route;
+        for (int i = 0; i < 2; ++i) {
+            GameObject* point = GameObject::Create("Route" + std::to_string(r) + "Point" + std::to_string(i));
+            point->transform().SetPosition({1000.0f * static_cast<float>(r), 10.0f * static_cast<float>(i), -300});
+            route.wayPoints.push_back(&point->transform());
+        }
+        t.waypointsStruct.push_back(route);
+    }
+    GameObject* portal = GameObject::Create("FarPortal");
+    t.portalAnim = portal->AddComponent<Animator>();
+    t.portalAudio = portal->AddComponent<AudioSource>();
+    t.portalAudio->playOnAwake = false;
+    t.portalClips = {AudioClip::Tone("far-portal-open", 200, 1.0f), AudioClip::Tone("far-portal-hum", 90, 1.0f)};
+}
+
+/// The terrace enemies of the pool now in the game, by kind.
+inline std::vector<platform::GameObject*> ActiveTerraceBots(const GameScene& scene, int kind = -1) {
+    std::vector<platform::GameObject*> out;
+    for (auto& copy : scene.pool->pooledObjectList) {
+        auto* note = copy->GetComponent<TerraceNote>();
+        if (note && copy->activeSelf() && (kind < 0 || note->kind == kind)) out.push_back(copy.get());
+    }
+    return out;
+}
+
 /// Takes a robot out of the game without a kill: the tally and the portals do not hear of it.
 inline void Remove(const GameScene& scene, platform::GameObject& robot) {
     scene.career->roboInGameCount[static_cast<std::size_t>(robot.GetComponent<ArrivalNote>()->kind)] -= 1;
@@ -242,6 +322,7 @@ protected:
         platform::SceneManager::Register(buildIndex, "Game", [this, extra] {
             BuildGameScene();
             AddArena(scene, arena);
+            AddTerrace(scene, terraceOptions);
             if (extra) extra(scene);
         });
         platform::SceneManager::LoadSceneImmediately(buildIndex);
@@ -255,6 +336,7 @@ protected:
     std::vector<std::string> events;  // as the logger sends them: spaces already underscores
     GameScene scene;
     ArenaOptions arena;
+    TerraceOptions terraceOptions;
 
 private:
     static platform::Text* TextOn(platform::GameObject& parent, const std::string& name) {
@@ -301,8 +383,10 @@ inline void GameTest::BuildGameScene() {
     scene.career = spawners->AddComponent<CareerRoboSpawn>();
     scene.career->SetEnabled(false);
     scene.career->objectivesTexts = TextOn(*canvas, "Objectives");
-    scene.terrace = spawners->AddComponent<TerraceSlot>();
+    scene.terrace = spawners->AddComponent<TerraceSpawner>();
     scene.terrace->SetEnabled(false);
+    scene.terrace->objectivesTexts = TextOn(*canvas, "TerraceObjectives");
+    scene.terrace->player = scene.player;
 
     scene.pool = GameObject::Create("Pool")->AddComponent<ObjectsPooler>();
 

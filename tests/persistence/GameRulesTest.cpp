@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "persistence/GameRules.h"
 
 TEST(GameRules, OddCareerLevelsOutsideThePassthroughViewsAreTerraceLevels) {
@@ -25,4 +27,11 @@ TEST(GameRules, ModeOneIsMultiplayerAndEveryOtherModeCareer) {
     }
     EXPECT_TRUE(GameRules::IsTerraceLevel(7, 3, false)) << "an unknown mode plays the career rules";
     EXPECT_EQ(GameRules::kTerraceGameScene, 3);
+}
+
+TEST(GameRules, ArmourStatsThatAreNotPositiveFiniteNumbersGiveWayToTheNewRecordsValue) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float bad : {0.0f, -0.0f, -5.0f, nan, inf, -inf}) EXPECT_EQ(GameRules::ArmourStat(bad, 10), 10) << bad;
+    for (float good : {0.1f, 10.0f, 1e30f}) EXPECT_EQ(GameRules::ArmourStat(good, 10), good);
 }

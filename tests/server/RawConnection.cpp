@@ -23,11 +23,17 @@ sockaddr_in Loopback(const std::string& address, uint16_t port) {
 }
 
 // Reads what is there within `timeoutMs`; false on a close, an error or the time running out.
+// A signal (a profiler's or the fuzzer's timer) may interrupt a wait; that is no close.
 bool ReadSome(int fd, std::string& into, int timeoutMs) {
     pollfd wait{fd, POLLIN, 0};
-    if (poll(&wait, 1, timeoutMs) != 1) return false;
+    int ready;
+    while ((ready = poll(&wait, 1, timeoutMs)) < 0 && errno == EINTR) {
+    }
+    if (ready != 1) return false;
     char buffer[4096];
-    ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    ssize_t got;
+    while ((got = recv(fd, buffer, sizeof buffer, 0)) < 0 && errno == EINTR) {
+    }
     if (got <= 0) return false;
     into.append(buffer, static_cast<size_t>(got));
     return true;
@@ -56,6 +62,7 @@ RawConnection::~RawConnection() {
 bool RawConnection::Send(std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t sent = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
         if (sent <= 0) return false;
         bytes.remove_prefix(static_cast<size_t>(sent));
     }

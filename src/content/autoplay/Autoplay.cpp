@@ -2,13 +2,15 @@
 
 #include <cmath>
 
-#include "enemies/RoboHealth.h"
 #include "gameplay/GameController.h"
+#include "gameplay/HitTable.h"
 #include "gameplay/ObjectsPooler.h"
+#include "gameplay/TerraceSpawner.h"
 #include "platform/device/Application.h"
 #include "platform/input/InputFeed.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Transform.h"
 #include "xr/CamDrag.h"
 #include "xr/GyroControl.h"
@@ -18,8 +20,9 @@ using namespace platform;
 namespace zentara {
 namespace {
 
-// Where the portals open: the player looks there while waiting for robots.
+// Where enemies come from: the player looks there while waiting for them.
 constexpr Vector3 kArenaCentre{0, 30, 125};
+constexpr Vector3 kTerraceCentre{0, -10, -110};
 
 Autoplay::Aim AimOf(Vector3 localDirection) {
     const Vector3 d = localDirection.normalized();
@@ -30,6 +33,11 @@ Transform* Eye() {
     GameController* controller = GameController::instance.get();
     if (!controller || !controller->camDrag) return nullptr;
     return &controller->camDrag->transform();
+}
+
+bool OnTheTerrace() {
+    GameController* controller = GameController::instance.get();
+    return controller && controller->terraceSpawner && controller->terraceSpawner->enabled();
 }
 
 bool HeadTracked() {
@@ -45,46 +53,58 @@ bool ControlsChosen() {
 
 }  // namespace
 
-void Autoplay::RefreshRobots() {
+void Autoplay::RefreshTargets() {
     ObjectsPooler* pool = ObjectsPooler::instance.get();
     if (!pool) {
-        robots_.clear();
+        targets_.clear();
         poolSizeSeen_ = 0;
         return;
     }
     if (pool->pooledObjectList.size() == poolSizeSeen_) return;
     poolSizeSeen_ = pool->pooledObjectList.size();
-    robots_.clear();
-    for (auto& copy : pool->pooledObjectList) {
-        if (!copy) continue;
-        if (auto* health = copy->GetComponent<RoboHealth>()) robots_.push_back({health, copy->GetComponent<Collider>()});
+    targets_.clear();
+    for (auto& copy : pool->pooledObjectList)
+        if (copy) AddTargets(*copy);
+}
+
+// Every collider of the copy that the bullets' hit table leads to a health, with the first model
+// under it (or under the copy): a snake gives one target per body part.
+void Autoplay::AddTargets(GameObject& copy) {
+    for (Collider* collider : copy.GetComponentsInChildren<Collider>(true)) {
+        Damageable* health = FindHitTarget(collider->gameObject());
+        if (!health) continue;
+        Renderer* model = collider->gameObject().GetComponentInChildren<MeshRenderer>(true);
+        if (!model) model = copy.GetComponentInChildren<MeshRenderer>(true);
+        targets_.push_back({health, collider, model});
     }
 }
 
-// A warped-out robot has its collider off: it cannot be seen or hit.
-const Autoplay::Robot* Autoplay::NearestVisible(const Transform& eye) const {
-    const Robot* best = nullptr;
+// A warped-out robot has its collider off; a bot that has not dropped yet, or a saucer between
+// its jumps, has its model hidden: neither can be seen.
+const Autoplay::Target* Autoplay::NearestVisible(const Transform& eye) const {
+    const Target* best = nullptr;
     float bestDistance = 0;
-    for (const Robot& robot : robots_) {
-        RoboHealth* health = robot.health.get();
-        if (!health || !health->gameObject().activeInHierarchy()) continue;
-        if (!robot.collider || !robot.collider->enabled()) continue;
-        const float d = Vector3::Distance(eye.position(), health->transform().position());
-        if (!best || d < bestDistance) best = &robot, bestDistance = d;
+    for (const Target& target : targets_) {
+        Collider* collider = target.collider.get();
+        if (!collider || !collider->enabled() || !collider->gameObject().activeInHierarchy()) continue;
+        if (target.model && (!target.model->enabled() || !target.model->gameObject().activeInHierarchy())) continue;
+        const float d = Vector3::Distance(eye.position(), collider->transform().position());
+        if (!best || d < bestDistance) best = &target, bestDistance = d;
     }
     return best;
 }
 
 // The view's wanted heading, in the frame of the eye's parent (the frame the controls turn in).
 Autoplay::Aim Autoplay::Wanted(const Transform& eye) const {
-    const Robot* robot = NearestVisible(eye);
-    const Vector3 point = robot ? robot->health->transform().position() : kArenaCentre;
+    const Target* target = NearestVisible(eye);
+    const Vector3 idle = OnTheTerrace() ? kTerraceCentre : kArenaCentre;
+    const Vector3 point = target ? target->collider->transform().TransformPoint(target->collider->center) : idle;
     const Quaternion parent = eye.parent() ? eye.parent()->rotation() : Quaternion::identity();
     return AimOf(Quaternion::Inverse(parent) * (point - eye.position()));
 }
 
 void Autoplay::BeforeFrame(float frameSeconds) {
-    RefreshRobots();
+    RefreshTargets();
     Transform* eye = Eye();
     if (!eye || !ControlsChosen()) return;
     const Aim now = AimOf(eye->localRotation() * Vector3::forward());

@@ -1,7 +1,8 @@
 // Autoplay: a player that looks at the game and moves its finger or its head, nothing more.
-// Before each frame it finds the nearest robot it can see and turns the view toward it at a
-// bounded rate, through the game's own input path: touch drags on the touch field in the normal
-// view, the head orientation in the head-tracked views. The weapon fires on its own.
+// Before each frame it finds the nearest enemy it can see (a flying robot, a terrace enemy or a
+// part of a snake) and turns the view toward it at a bounded rate, through the game's own input
+// path: touch drags on the touch field in the normal view, the head orientation in the
+// head-tracked views. The weapon fires on its own.
 #pragma once
 
 #include <vector>
@@ -9,9 +10,11 @@
 #include "platform/math/Quaternion.h"
 #include "platform/scene/Ref.h"
 
-class RoboHealth;
+class Damageable;
 namespace platform {
 class Collider;
+class GameObject;
+class Renderer;
 class Transform;
 }  // namespace platform
 
@@ -34,17 +37,20 @@ public:
     void BeforeFrame(float frameSeconds);
 
 private:
-    struct Robot {
-        platform::Ref<RoboHealth> health;
+    /// One collider the bullets can hurt something through, and the model that shows it.
+    struct Target {
+        platform::Ref<Damageable> health;
         platform::Ref<platform::Collider> collider;
+        platform::Ref<platform::Renderer> model;
     };
-    void RefreshRobots();
-    const Robot* NearestVisible(const platform::Transform& eye) const;
+    void RefreshTargets();
+    void AddTargets(platform::GameObject& copy);
+    const Target* NearestVisible(const platform::Transform& eye) const;
     Aim Wanted(const platform::Transform& eye) const;
     void Drag(const platform::Transform& eye, Aim step);
     void Turn(const platform::Transform& eye, Aim step);
 
-    std::vector<Robot> robots_;
+    std::vector<Target> targets_;
     std::size_t poolSizeSeen_ = 0;
     int finger_ = -1;
     platform::Vector2 fingerAt_{};

@@ -71,6 +71,9 @@ struct Vector3 {
     /// Interpolates from a to b; t is clamped to [0, 1].
     static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    /// Treats a and b as directions with lengths: the direction turns from a's toward b's by the
+    /// fraction t of the angle between them, the length goes linearly; t is clamped to [0, 1].
+    static Vector3 Slerp(Vector3 a, Vector3 b, float t);
     /// Moves current toward target by at most maxDistance.
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance) {
         Vector3 d = target - current;

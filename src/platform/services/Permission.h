@@ -2,7 +2,8 @@
 // answered later; a routine waits for it:
 //
 //   auto request = Permission::Request(Permission::kCamera);
-//   co_await WaitUntil([request] { return request->isDone(); });
+//   const PermissionRequest* asked = request.get();  // the wait's lambda captures nothing that owns
+//   co_await WaitUntil([asked] { return asked->isDone(); });
 //
 // Desktop: a small dialog over the game asks; a grant is remembered in the preferences store, so
 // the player is asked once; a refusal is not, so the next request asks again. Headless: requests

@@ -43,8 +43,6 @@ bool Simulator::IsTerraceLevel(int level) const {
 
 RunOutcome Simulator::Play(int level, int run) {
     RunOutcome outcome;
-    if (IsTerraceLevel(level)) return outcome;
-    outcome.played = true;
     Engine::Shutdown();  // a fresh start: no object, routine or clock of the last game
     PlayerPrefs::DeleteAll();
     GameSetup setup;
@@ -78,7 +76,6 @@ LevelRow Simulator::PlayLevel(int level) {
     LevelRow row;
     row.level = level;
     row.terrace = IsTerraceLevel(level);
-    if (row.terrace) return row;
     std::vector<double> seconds, damage, score;
     for (int run = 0; run < options_.runs; ++run) {
         const RunOutcome o = Play(level, run);
@@ -102,16 +99,12 @@ LevelRow Simulator::PlayLevel(int level) {
     return row;
 }
 
-std::string TableHeader() { return "level  wins/runs  median s  median damage  median score"; }
+std::string TableHeader() { return "level  kind     wins/runs  median s  median damage  median score"; }
 
 std::string TableLine(const LevelRow& row) {
     char line[160];
-    if (row.terrace) {
-        std::snprintf(line, sizeof line, "%5d  terrace level: no terrace enemies in this build", row.level);
-        return line;
-    }
-    std::snprintf(line, sizeof line, "%5d  %4d/%-4d  %8.1f  %13.0f  %12.0f", row.level, row.wins, row.runs,
-                  row.medianSeconds, row.medianDamage, row.medianScore);
+    std::snprintf(line, sizeof line, "%5d  %-7s  %4d/%-4d  %8.1f  %13.0f  %12.0f", row.level, row.terrace ? "terrace" : "arena",
+                  row.wins, row.runs, row.medianSeconds, row.medianDamage, row.medianScore);
     std::string text = line;
     if (row.undecided) text += "  (" + std::to_string(row.undecided) + " undecided)";
     return text;

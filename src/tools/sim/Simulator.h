@@ -1,5 +1,5 @@
-// Plays arena games headless with the autoplay driver, each on a fresh engine and a fresh save
-// at the level asked for, and keeps the figures designers balance the robot kinds with.
+// Plays games headless with the autoplay driver, each on a fresh engine and a fresh save at the
+// level asked for, and keeps the figures designers balance the enemy kinds with.
 #pragma once
 
 #include <string>
@@ -11,7 +11,6 @@
 namespace zentara::sim {
 
 struct RunOutcome {
-    bool played = false;   ///< false for a terrace level, which this build cannot play
     bool decided = false;  ///< the game ended before the time limit
     GameResult result;
     long frames = 0;
@@ -39,7 +38,7 @@ public:
     /// Every run of one level, summed up.
     LevelRow PlayLevel(int level);
 
-    /// Career levels below 45 that are terrace levels in the chosen view.
+    /// Career levels that are terrace levels in the chosen view.
     bool IsTerraceLevel(int level) const;
 
     long framesPlayed() const { return frames_; }

@@ -1,4 +1,4 @@
-// zentara-sim: plays career (or multiplayer) arena levels headless with autoplay and prints a
+// zentara-sim: plays career levels (terrace and arena) or multiplayer matches headless with autoplay and prints a
 // table per level plus the simulated frames per second. Designers balance the robot kinds with it.
 #include <unistd.h>
 

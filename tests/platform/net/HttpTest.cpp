@@ -31,8 +31,9 @@ protected:
         platform::Settings::Reset();
     }
 
-    // Runs frames (with a little real time between them, for the server thread) until pred holds.
-    bool RunUntilReal(const std::function<bool()>& pred, double seconds = 10.0) {
+    // Runs frames (with a little real time between them, for the server thread) until pred holds;
+    // the seconds only guard against a hang.
+    bool RunUntilReal(const std::function<bool()>& pred, double seconds = 60.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             Frames(1);
@@ -128,9 +129,10 @@ TEST_F(HttpTest, TransportFailuresAreReportedNotThrown) {
 TEST_F(HttpTest, ASlowServerRunsIntoTheTimeOutOfTheSettings) {
     platform::Settings::LoadFiles({});
     platform::Settings::Set("net.timeoutSeconds", "0.3");
-    TestHttpServer server([](const auto&) { return Reply{200, "late", 5000}; });
+    // The answer would come long after any test ends (stopping the server cuts it short).
+    TestHttpServer server([](const auto&) { return Reply{200, "late", 600000}; });
     auto request = platform::Http::Get(server.url("/slow"));
-    ASSERT_TRUE(RunUntilReal([&] { return request.isDone(); }, 4.0));
+    ASSERT_TRUE(RunUntilReal([&] { return request.isDone(); }));
     EXPECT_TRUE(request.transportFailed());
     EXPECT_NE(request.error().find("imed out"), std::string::npos) << request.error();
 }

@@ -1,5 +1,7 @@
 #include "platform/app/desktop/SdlMixer.h"
 
+#include <alsa/error.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -32,6 +34,10 @@ std::vector<Sint16> Convert(const AudioClip& clip, int deviceRate, float pitch) 
     return out;
 }
 
+// ALSA prints its own errors to stderr (eight lines on a machine without a sound card) before
+// SDL gives up on it; SDL's error text says the same in the one line the game prints.
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -42,6 +48,7 @@ std::shared_ptr<SdlMixer> SdlMixer::Open(std::string* error) {
     const char* current = SDL_GetCurrentAudioDriver();
     if (SDL_WasInit(SDL_INIT_AUDIO) && asked && (!current || SDL_strcmp(asked, current) != 0))
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    snd_lib_error_set_handler(SilentAlsaError);
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("no audio: ") + SDL_GetError();
         return nullptr;

@@ -38,13 +38,17 @@ protected:
         return source;
     }
 
-    /// Runs frames for about the given real time.
-    void Wait(double seconds) {
-        Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
-        while (SDL_GetTicks64() < end) {
+    /// Runs frames until pred holds; false after a minute (a guard against a hang, never a pace:
+    /// the device thread plays as fast as the machine lets it).
+    template <class P>
+    bool FramesUntil(P pred) {
+        const Uint64 giveUp = SDL_GetTicks64() + 60000;
+        while (!pred()) {
+            if (SDL_GetTicks64() > giveUp) return false;
             Frames(1);
             SDL_Delay(5);
         }
+        return true;
     }
 };
 
@@ -66,7 +70,9 @@ TEST_F(AudioTest, AShortClipEndsByItselfButALoopGoesOn) {
     Source(0.05f, false)->Play();
     AudioSource* loop = Source(0.05f, true);
     loop->Play();
-    Wait(0.4);
+    // The short clip ends by itself however long the machine takes to play it; the loop, which
+    // has played through the same length, goes on.
+    EXPECT_TRUE(FramesUntil([&] { return app->mixer()->playingChannels() < 2; }));
     EXPECT_EQ(app->mixer()->playingChannels(), 1);
     EXPECT_TRUE(loop->isPlaying());
     loop->Stop();
@@ -83,7 +89,7 @@ TEST_F(AudioTest, PitchChangesTheLengthOfTheConvertedSound) {
     // The device thread plays on its own; only the clock is watched here. A busy machine slows
     // both sounds alike, so the check is the race between them, not a wall-clock bound.
     const Uint64 start = SDL_GetTicks64();
-    while (app->mixer()->playingChannels() == 2 && SDL_GetTicks64() - start < 10000) SDL_Delay(5);
+    while (app->mixer()->playingChannels() == 2 && SDL_GetTicks64() - start < 60000) SDL_Delay(5);
     const Uint64 fastEnded = SDL_GetTicks64() - start;
     EXPECT_EQ(app->mixer()->playingChannels(), 1) << "the sped-up sound ends while the slow one plays on";
     EXPECT_GE(fastEnded, 200u) << "it still plays for its converted length";
