@@ -4,9 +4,6 @@
 #include "content/SocialControls.h"
 #include "content/UiKit.h"
 #include "gameplay/GameOver.h"
-#include "platform/ui/EventSystem.h"
-#include "ui/DisplayMessage.h"
-#include "ui/FadeManager.h"
 #include "xr/FixedTouchField.h"
 
 using namespace platform;
@@ -110,34 +107,14 @@ void BuildGameOverPanel(GameObject& canvas, GameOver& gameOver) {
     BuildSocialControls(*panel);
 }
 
-void BuildMessages() {
-    GameObject* canvas = Ui::Canvas("MessageCanvas", 50);
-    auto* messages = canvas->AddComponent<DisplayMessage>();
-    GameObject* info = Ui::Rect("Info", *canvas, {{0.5f, 0.12f}, {}, {1300, 120}});
-    Ui::Picture("Back", *info, {Ui::kStretch}, kPanel);
-    messages->infoGo = info;
-    messages->infoTxt = Ui::Label("InfoText", *info, {Ui::kStretch}, "", 44, kWhite);
-}
-
-void BuildFader() {
-    GameObject* canvas = Ui::Canvas("FadeCanvas", 100);
-    auto* fader = canvas->AddComponent<FadeManager>();
-    fader->fadeImage = Ui::Picture("FadeImage", *canvas, {Ui::kStretch}, Color::black());
-    fader->startCol = Color::black();
-    fader->endCol = Color::clear();
-}
-
 }  // namespace
 
 GameHud BuildGameHud(GameOver& gameOver) {
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     GameHud hud;
     GameObject* canvas = Ui::Canvas("HudCanvas", 0);
     hud.touchField = BuildTouchField(*canvas);
     BuildPlayHud(*canvas, hud, gameOver);
     BuildGameOverPanel(*canvas, gameOver);
-    BuildMessages();
-    BuildFader();
     return hud;
 }
 

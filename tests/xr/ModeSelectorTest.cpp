@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/device/XRDevice.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -82,9 +84,9 @@ TEST_F(ModeSelectorTest, EachSelectionSetsItsColumnOfTheTableAndStoresTheFlags) 
     for (const Row& from : kRows)
         for (const Row& row : kRows) {
             SCOPED_TRACE(std::string(from.mode) + " then " + row.mode);
-            (selector->*from.select)();
+            std::invoke(from.select, *selector);
             Views().useGyro = false;
-            (selector->*row.select)();
+            std::invoke(row.select, *selector);
             EXPECT_EQ(vrCamObject->activeSelf(), row.vrCamObject);
             EXPECT_TRUE(row.nonAR ? SceneryShown() : SceneryHidden());
             EXPECT_EQ(arMode->enabled(), row.arMode);
