@@ -28,16 +28,22 @@ protected:
         arMode = Make("Background")->AddComponent<Quorin::XR::ARMode>();
         arMode->SetEnabled(false);
         for (const char* name : {"Floor", "Pylon", "Terrace"}) scenery.push_back(Make(name));
-        selector = Make("ModeSelector")->AddComponent<ModeSelector>();
-        selector->arMode = arMode;
-        selector->mainCamera = main;
-        selector->vrCamera = vr;
-        selector->arCamera = ar;
-        selector->arvrCamera = arvr;
-        selector->vrCamObject = vrCamObject;
-        for (GameObject* go : scenery) selector->nonARObjects.push_back(go);
-        selector->mainLensCorrection = mainLens;
-        selector->vrLensCorrection = vrLens;
+        selector = Selector();
+    }
+
+    /// A selector wired to the fixture's cameras and scenery, as a scene sets it.
+    ModeSelector* Selector() {
+        auto* s = Make("ModeSelector")->AddComponent<ModeSelector>();
+        s->arMode = arMode;
+        s->mainCamera = main;
+        s->vrCamera = vr;
+        s->arCamera = ar;
+        s->arvrCamera = arvr;
+        s->vrCamObject = vrCamObject;
+        for (GameObject* go : scenery) s->nonARObjects.push_back(go);
+        s->mainLensCorrection = mainLens;
+        s->vrLensCorrection = vrLens;
+        return s;
     }
 
     bool SceneryShown() const {
@@ -139,15 +145,7 @@ TEST_F(ModeSelectorTest, SceneStartAppliesTheSavedModeAfterOneFrameAndLoadsTheCa
         Views().arModeOn = c.ar;
         Quorin::XR::SaveManager::Instance->Save();
         vrCamObject->SetActive(!c.split);  // the opposite of what the mode will set
-        ModeSelector* next = Make("ModeSelector")->AddComponent<ModeSelector>();
-        next->arMode = arMode;
-        next->mainCamera = main;
-        next->vrCamera = vr;
-        next->arCamera = ar;
-        next->arvrCamera = arvr;
-        next->vrCamObject = vrCamObject;
-        next->mainLensCorrection = mainLens;
-        next->vrLensCorrection = vrLens;
+        ModeSelector* next = Selector();
         EXPECT_EQ(ModeSelector::instance.get(), next);  // the newest wins
         Frames(1);  // its first frame: the routine waits
         EXPECT_EQ(vrCamObject->activeSelf(), !c.split);
