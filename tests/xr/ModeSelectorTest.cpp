@@ -67,7 +67,7 @@ protected:
 
 struct Row {
     const char* mode;
-    void (ModeSelector::*select)();
+    void (*select)(ModeSelector&);
     bool vrCamObject, nonAR, arMode, vrCamera, arCamera, arvrCamera;
     Rect mainRect, arRect;
     CameraClearFlags clear;
@@ -76,11 +76,15 @@ struct Row {
 };
 
 constexpr Rect kFull{0, 0, 1, 1}, kRight{0.5f, 0, 1, 1}, kLeft{-0.5f, 0, 1, 1};
+void SelectGyro(ModeSelector& s) { s.OnSelectGyroMode(); }
+void SelectVR(ModeSelector& s) { s.OnSelectVRMode(); }
+void SelectAR(ModeSelector& s) { s.OnSelectARMode(); }
+void SelectAV(ModeSelector& s) { s.OnSelectAVMode(); }
 const Row kRows[] = {
-    {"Gyro", &ModeSelector::OnSelectGyroMode, false, true, false, false, false, false, kFull, kFull, CameraClearFlags::Skybox, 60, 0.1f, false, false},
-    {"VR", &ModeSelector::OnSelectVRMode, true, true, false, true, false, false, kRight, kFull, CameraClearFlags::Skybox, 100, 0.6f, true, false},
-    {"AR", &ModeSelector::OnSelectARMode, false, false, true, false, true, false, kFull, kFull, CameraClearFlags::Depth, 60, 0.0f, false, true},
-    {"AV", &ModeSelector::OnSelectAVMode, true, false, true, true, true, true, kRight, kRight, CameraClearFlags::Depth, 100, 0.6f, true, true},
+    {"Gyro", SelectGyro, false, true, false, false, false, false, kFull, kFull, CameraClearFlags::Skybox, 60, 0.1f, false, false},
+    {"VR", SelectVR, true, true, false, true, false, false, kRight, kFull, CameraClearFlags::Skybox, 100, 0.6f, true, false},
+    {"AR", SelectAR, false, false, true, false, true, false, kFull, kFull, CameraClearFlags::Depth, 60, 0.0f, false, true},
+    {"AV", SelectAV, true, false, true, true, true, true, kRight, kRight, CameraClearFlags::Depth, 100, 0.6f, true, true},
 };
 
 TEST_F(ModeSelectorTest, EachSelectionSetsItsColumnOfTheTableAndStoresTheFlags) {
@@ -88,9 +92,9 @@ TEST_F(ModeSelectorTest, EachSelectionSetsItsColumnOfTheTableAndStoresTheFlags) 
     for (const Row& from : kRows)
         for (const Row& row : kRows) {
             SCOPED_TRACE(std::string(from.mode) + " then " + row.mode);
-            (selector->*from.select)();
+            from.select(*selector);
             Views().useGyro = false;
-            (selector->*row.select)();
+            row.select(*selector);
             EXPECT_EQ(vrCamObject->activeSelf(), row.vrCamObject);
             EXPECT_TRUE(row.nonAR ? SceneryShown() : SceneryHidden());
             EXPECT_EQ(arMode->enabled(), row.arMode);
