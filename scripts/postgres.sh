@@ -8,6 +8,7 @@
 # stop_postgres   stop that server and remove its directory.
 #
 # When ZENTARA_TEST_POSTGRES is already set, start_postgres leaves it alone (an outside server).
+# ZENTARA_PG_PIN (a CPU list) pins a server started here to those CPUs (taskset).
 # When no PostgreSQL server binaries are installed it says so and the PostgreSQL tests skip.
 
 start_postgres() {
@@ -47,10 +48,12 @@ start_postgres() {
   rm -f "$dir/pwfile"
 
   # A free port: ask the kernel for one, then let the server bind it; retry if someone took it meanwhile.
+  local -a pin=()
+  [ -n "${ZENTARA_PG_PIN:-}" ] && pin=(taskset -c "$ZENTARA_PG_PIN")
   local port="" attempt
   for attempt in 1 2 3 4 5; do
     port=$(_zentara_free_port)
-    if (cd "$dir" && "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+    if (cd "$dir" && "${pin[@]}" "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
           -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories='$dir' -c max_connections=400" \
           start >/dev/null 2>&1); then
       break
@@ -68,9 +71,7 @@ start_postgres() {
     _zentara_stop_postgres_dir "$dir" "$bindir" "${as_owner[@]}"; return 1
   fi
 
-  ZENTARA_PG_DIR=$dir
-  ZENTARA_PG_BIN=$bindir
-  ZENTARA_PG_OWNER=${as_owner[*]}
+  export ZENTARA_PG_DIR=$dir ZENTARA_PG_BIN=$bindir ZENTARA_PG_OWNER=${as_owner[*]}
   export ZENTARA_TEST_POSTGRES="postgresql://zentara:$password@127.0.0.1:$port/zentara_test"
   echo "postgres: test server on 127.0.0.1:$port (data in $dir)" >&2
 }

@@ -84,14 +84,17 @@ Answer Endpoints::UpdateUser(const std::optional<FormFields>& form) {
     return DeferredWrite{std::move(*player), Text(200, kUpdateSuccess), Text(200, kNoData)};
 }
 
-Reply Endpoints::GetUser(const std::optional<FormFields>& form) {
+Answer Endpoints::GetUser(const std::optional<FormFields>& form) {
     int64_t now = NowMs();
     std::optional<PlayerUpdate> requester = form ? ReadPlayerForm(*form, now) : std::nullopt;
     if (!requester) return Text(200, kNoData);
     try {
-        std::optional<Opponent> opponent = matchmaker_.OpponentFor(requester->playerId, now);
-        if (!opponent) return Text(200, kNoData);
-        return Reply{200, OpponentJson(*opponent), true};
+        Matchmaker::Draw draw = matchmaker_.OpponentFor(requester->playerId, now);
+        Reply reply = draw.opponent ? Reply{200, OpponentJson(*draw.opponent), true} : Text(200, kNoData);
+        // Looking for an opponent is playing: it keeps the player in the pool. The reply is the
+        // same whether or not that write goes through.
+        if (draw.refreshRequester) return DeferredWrite{PlayerSeen{requester->playerId, now}, reply, reply};
+        return reply;
     } catch (const StoreError& error) {
         LogProblem(error.what());
         if (queryFailed_) queryFailed_();

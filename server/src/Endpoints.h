@@ -51,7 +51,7 @@ public:
 
 private:
     Answer UpdateUser(const std::optional<FormFields>& form);
-    Reply GetUser(const std::optional<FormFields>& form);
+    Answer GetUser(const std::optional<FormFields>& form);
     Answer Analytics(const std::optional<FormFields>& form);
 
     std::vector<AppTables> apps_;

@@ -10,12 +10,12 @@
 namespace zentara::server {
 namespace {
 
-// The rows a write locks. Every group takes its locks in this order, so two writers committing
-// at the same time can wait for each other but never deadlock.
-std::tuple<int, std::string_view, std::string_view> LockOrder(const Write& write) {
-    if (auto* p = std::get_if<PlayerUpdate>(&write)) return {0, {}, p->playerId};
-    const auto& e = std::get<AnalyticsEvent>(write);
-    return {1, e.playersTable, e.playerId};
+// Every write locks the players row of its id first (an analytics event refreshes it), so a group
+// sorted by id takes its player locks in one order; stores that write concurrently take the
+// analytics locks after all of those, in an order of their own. Two writers committing at the
+// same time can wait for each other but never deadlock.
+std::string_view LockOrder(const Write& write) {
+    return std::visit([](const auto& w) -> std::string_view { return w.playerId; }, write);
 }
 
 }  // namespace

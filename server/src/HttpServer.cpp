@@ -87,6 +87,10 @@ bool AnnouncesTooLarge(MHD_Connection* connection) {
 
 constexpr size_t kMaxDroppedBytes = 1024 * 1024;
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 const Reply& TooLarge() {
     static const Reply reply{413, "request body too large", false};
     return reply;
@@ -234,6 +238,8 @@ bool HttpServer::Respond(Exchange& exchange, const Reply& reply) {
     if (!response) return false;
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
                             reply.json ? "application/json" : "text/plain; charset=utf-8");
+    // Counted before the reply can leave, so a client that has its reply finds it counted.
+    metrics_.CountRequest(exchange.route, reply.status, SecondsSince(exchange.started));
     bool queued = MHD_queue_response(exchange.connection, reply.status, response) == MHD_YES;
     MHD_destroy_response(response);
     if (queued) exchange.status = reply.status;
@@ -268,7 +274,7 @@ void HttpServer::OnCompleted(void** context) {
     std::string_view path = exchange->route == Route::NotFound ? std::string_view(exchange->unknownPath)
                                                                : RoutePath(exchange->route);
     log_.Record(exchange->method, path, exchange->status, milliseconds);
-    metrics_.CountRequest(exchange->route, exchange->status, milliseconds / 1000);
+    if (exchange->status == 0) metrics_.CountRequest(exchange->route, 0, milliseconds / 1000);  // never answered
     delete exchange;
 }
 

@@ -7,12 +7,17 @@ namespace zentara::server {
 Matchmaker::Matchmaker(SessionPool& readers, std::vector<RosterEntry> roster, std::chrono::milliseconds recentWindow)
     : readers_(readers), roster_(std::move(roster)), recentWindow_(recentWindow) {}
 
-std::optional<Opponent> Matchmaker::OpponentFor(std::string_view requesterId, int64_t nowMs) {
+Matchmaker::Draw Matchmaker::OpponentFor(std::string_view requesterId, int64_t nowMs) {
     int64_t pivot = RandomInt64();
-    std::optional<Opponent> player =
-        readers_.Acquire()->FindRecentPlayer(requesterId, nowMs - recentWindow_.count(), pivot);
-    if (player) return player;
-    return FromRoster(requesterId);
+    Draw draw;
+    {
+        SessionPool::Lease session = readers_.Acquire();
+        std::optional<int64_t> seen = session->LastSeen(requesterId);
+        draw.refreshRequester = seen && *seen < nowMs - kSeenRefreshMs;
+        draw.opponent = session->FindRecentPlayer(requesterId, nowMs - recentWindow_.count(), pivot);
+    }
+    if (!draw.opponent) draw.opponent = FromRoster(requesterId);
+    return draw;
 }
 
 std::optional<Opponent> Matchmaker::FromRoster(std::string_view requesterId) {

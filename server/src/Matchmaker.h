@@ -16,9 +16,12 @@ class Matchmaker {
 public:
     Matchmaker(SessionPool& readers, std::vector<RosterEntry> roster, std::chrono::milliseconds recentWindow);
 
-    /// Never the requester. Nullopt when there is nobody (no recent player, empty roster).
-    /// Throws StoreError when the database fails.
-    std::optional<Opponent> OpponentFor(std::string_view requesterId, int64_t nowMs);
+    struct Draw {
+        std::optional<Opponent> opponent;  // nullopt when there is nobody (no recent player, empty roster)
+        bool refreshRequester = false;     // the requester is a known player whose last-seen time is due to move on
+    };
+    /// Never the requester. Throws StoreError when the database fails.
+    Draw OpponentFor(std::string_view requesterId, int64_t nowMs);
 
 private:
     std::optional<Opponent> FromRoster(std::string_view requesterId);

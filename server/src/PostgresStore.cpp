@@ -4,8 +4,10 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -76,6 +78,11 @@ constexpr PreparedSql kLogEvent{"log_event", R"sql(
         last_seen_ms = GREATEST(analytics_players.last_seen_ms, excluded.last_seen_ms),
         event_count = analytics_players.event_count + 1)sql"};
 
+constexpr PreparedSql kRefreshSeen{"refresh_seen", R"sql(
+    UPDATE players SET last_seen_ms = $2 WHERE playerid = $1 AND last_seen_ms < $2::bigint - $3::bigint)sql"};
+
+constexpr PreparedSql kLastSeen{"last_seen", "SELECT last_seen_ms FROM players WHERE playerid = $1"};
+
 constexpr PreparedSql kFindFrom{"find_from", R"sql(
     SELECT playerid, profileid, username, score, matchtime, charupindex FROM players
     WHERE pick >= $1 AND last_seen_ms >= $2 AND playerid <> $3 ORDER BY pick LIMIT 1)sql"};
@@ -84,7 +91,7 @@ constexpr PreparedSql kFindBefore{"find_before", R"sql(
     SELECT playerid, profileid, username, score, matchtime, charupindex FROM players
     WHERE pick < $1 AND last_seen_ms >= $2 AND playerid <> $3 ORDER BY pick LIMIT 1)sql"};
 
-constexpr PreparedSql kAllStatements[] = {kUpsertPlayer, kLogEvent, kFindFrom, kFindBefore};
+constexpr PreparedSql kAllStatements[] = {kUpsertPlayer, kLogEvent, kRefreshSeen, kLastSeen, kFindFrom, kFindBefore};
 
 struct ConnCloser {
     void operator()(PGconn* conn) const { PQfinish(conn); }
@@ -205,13 +212,22 @@ public:
         if (!EnsureConnected()) return Failed(ErrorText(conn_.get(), "connection lost"));
         PGconn* conn = conn_.get();
         if (!PQenterPipelineMode(conn)) return Failed(ErrorText(conn, "pipeline"));
+        // The players rows first, in the order given (by id), then the analytics rows in an
+        // order of their own: every writer takes its locks in one global order.
+        std::vector<const AnalyticsEvent*> events;
+        for (const Write* write : writes)
+            if (auto* e = std::get_if<AnalyticsEvent>(write)) events.push_back(e);
+        std::stable_sort(events.begin(), events.end(), [](const AnalyticsEvent* a, const AnalyticsEvent* b) {
+            return std::tie(a->playersTable, a->playerId) < std::tie(b->playersTable, b->playerId);
+        });
         size_t sent = 0;
         bool ok = true;
         for (const Write* write : writes) {
-            if (!std::visit([this](const auto& w) { return Send(w); }, *write)) {
-                ok = false;
-                break;
-            }
+            if (!(ok = std::visit([this](const auto& w) { return SendPlayerPart(w); }, *write))) break;
+            ++sent;
+        }
+        for (size_t i = 0; ok && i < events.size(); ++i) {
+            if (!(ok = SendEvent(*events[i]))) break;
             ++sent;
         }
         // Everything up to the sync point is one implicit transaction: it commits whole or not at all.
@@ -223,6 +239,20 @@ public:
     }
 
     std::string LastError() const override { return lastError_; }
+
+    std::optional<int64_t> LastSeen(std::string_view playerId) override {
+        if (!EnsureConnected()) throw StoreError(ErrorText(conn_.get(), "connection lost"));
+        Params params;
+        params.Text(playerId);
+        ResultHandle result(PQexecPrepared(conn_.get(), kLastSeen.name, params.Count(), params.Values(),
+                                           params.Lengths(), params.Formats(), 0));
+        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) throw StoreError(ErrorText(conn_.get(), "last-seen query"));
+        if (PQntuples(result.get()) == 0) return std::nullopt;
+        int64_t seen = 0;
+        const char* text = PQgetvalue(result.get(), 0, 0);
+        std::from_chars(text, text + PQgetlength(result.get(), 0, 0), seen);
+        return seen;
+    }
 
     std::optional<Opponent> FindRecentPlayer(std::string_view excludedId, int64_t sinceMs,
                                              int64_t pivot) override {
@@ -258,12 +288,19 @@ private:
         return PQsendQueryPrepared(conn_.get(), statement.name, params.Count(), params.Values(),
                                    params.Lengths(), params.Formats(), 0) == 1;
     }
-    bool Send(const PlayerUpdate& p) {
+    bool SendPlayerPart(const PlayerUpdate& p) {
         Params params;
         params.Text(p.playerId).Text(p.userName).Int(p.profileId).Int(RandomInt64()).Int(p.seenMs);
         return SendPrepared(kUpsertPlayer, params);
     }
-    bool Send(const AnalyticsEvent& e) {
+    bool SendPlayerPart(const PlayerSeen& s) { return SendRefreshSeen(s.playerId, s.seenMs); }
+    bool SendPlayerPart(const AnalyticsEvent& e) { return SendRefreshSeen(e.playerId, e.loggedMs); }
+    bool SendRefreshSeen(std::string_view playerId, int64_t seenMs) {
+        Params params;
+        params.Text(playerId).Int(seenMs).Int(kSeenRefreshMs);
+        return SendPrepared(kRefreshSeen, params);
+    }
+    bool SendEvent(const AnalyticsEvent& e) {
         Params params;
         params.Text(e.eventsTable).Text(e.playersTable).Text(e.playerId).Text(e.userName).Text(e.event)
             .Int(e.loggedMs);

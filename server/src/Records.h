@@ -25,8 +25,19 @@ struct AnalyticsEvent {
     int64_t loggedMs = 0;
 };
 
-/// Anything the group committer writes.
-using Write = std::variant<PlayerUpdate, AnalyticsEvent>;
+/// A known player was seen again (getuser.php); an unknown id changes nothing.
+struct PlayerSeen {
+    std::string playerId;
+    int64_t seenMs = 0;
+};
+
+/// A last-seen time moves on only once it is this old: precise enough for a window of days, and
+/// most requests of a player who plays on write nothing.
+constexpr int64_t kSeenRefreshMs = 3600 * 1000;
+
+/// Anything the group committer writes. An analytics event also refreshes the last-seen time of
+/// a player of the same id.
+using Write = std::variant<PlayerUpdate, AnalyticsEvent, PlayerSeen>;
 
 /// The opponent handed to getuser.php: one JSON object of the reply.
 struct Opponent {

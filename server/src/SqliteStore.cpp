@@ -69,6 +69,11 @@ constexpr const char* kUpsertAnalyticsPlayer = R"sql(
         last_seen_ms = max(last_seen_ms, excluded.last_seen_ms),
         event_count = event_count + 1)sql";
 
+constexpr const char* kRefreshSeen = R"sql(
+    UPDATE players SET last_seen_ms = ?2 WHERE playerid = ?1 AND last_seen_ms < ?2 - ?3)sql";
+
+constexpr const char* kLastSeen = "SELECT last_seen_ms FROM players WHERE playerid = ?1";
+
 constexpr const char* kFindFrom = R"sql(
     SELECT playerid, profileid, username, score, matchtime, charupindex FROM players
     WHERE pick >= ?1 AND last_seen_ms >= ?2 AND playerid <> ?3 ORDER BY pick LIMIT 1)sql";
@@ -116,6 +121,8 @@ public:
           upsertPlayer_(db_.get(), kUpsertPlayer),
           insertEvent_(db_.get(), kInsertEvent),
           upsertAnalyticsPlayer_(db_.get(), kUpsertAnalyticsPlayer),
+          refreshSeen_(db_.get(), kRefreshSeen),
+          lastSeen_(db_.get(), kLastSeen),
           findFrom_(db_.get(), kFindFrom),
           findBefore_(db_.get(), kFindBefore) {
         sqlite3_wal_hook(db_.get(), &OnWalCommit, &walPages_);
@@ -146,6 +153,17 @@ public:
     // before any request is told its write is stored.
     bool NeedsFlush() const override { return true; }
     bool Flush() override { return wal_.Sync(); }  // on the flusher thread: leaves lastError_ alone
+
+    std::optional<int64_t> LastSeen(std::string_view playerId) override {
+        lastSeen_.Bind(1, playerId);
+        int rc = sqlite3_step(lastSeen_.get());
+        std::optional<int64_t> seen;
+        if (rc == SQLITE_ROW) seen = sqlite3_column_int64(lastSeen_.get(), 0);
+        std::string error = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? "" : ErrorText(db_.get(), "last-seen query");
+        lastSeen_.Reset();
+        if (!error.empty()) throw StoreError(error);
+        return seen;
+    }
 
     std::optional<Opponent> FindRecentPlayer(std::string_view excludedId, int64_t sinceMs,
                                              int64_t pivot) override {
@@ -178,8 +196,14 @@ private:
             .Bind(4, RandomInt64()).Bind(5, p.seenMs).Run();
     }
 
+    bool Apply(const PlayerSeen& s) { return RefreshSeen(s.playerId, s.seenMs); }
+
+    bool RefreshSeen(std::string_view playerId, int64_t seenMs) {
+        return refreshSeen_.Bind(1, playerId).Bind(2, seenMs).Bind(3, kSeenRefreshMs).Run();
+    }
+
     bool Apply(const AnalyticsEvent& e) {
-        return insertEvent_.Bind(1, e.eventsTable).Bind(2, e.playersTable).Bind(3, e.playerId)
+        return RefreshSeen(e.playerId, e.loggedMs) && insertEvent_.Bind(1, e.eventsTable).Bind(2, e.playersTable).Bind(3, e.playerId)
                    .Bind(4, e.userName).Bind(5, e.event).Bind(6, e.loggedMs).Run() &&
                upsertAnalyticsPlayer_.Bind(1, e.playersTable).Bind(2, e.playerId).Bind(3, e.userName)
                    .Bind(4, e.loggedMs).Run();
@@ -211,7 +235,7 @@ private:
     FileSync wal_;
     DbHandle db_;
     Statement begin_, commit_, rollback_;
-    Statement upsertPlayer_, insertEvent_, upsertAnalyticsPlayer_;
+    Statement upsertPlayer_, insertEvent_, upsertAnalyticsPlayer_, refreshSeen_, lastSeen_;
     Statement findFrom_, findBefore_;
 };
 

@@ -38,6 +38,9 @@ public:
     /// Why the last ApplyAll failed; never holds field values.
     virtual std::string LastError() const = 0;
 
+    /// When `playerId` was last seen; nullopt for an unknown player. Throws StoreError.
+    virtual std::optional<int64_t> LastSeen(std::string_view playerId) = 0;
+
     /// A player other than `excludedId` last seen at or after `sinceMs`: the first one at or after
     /// `pivot` in the random pick order, wrapping around. Throws StoreError when the query fails.
     virtual std::optional<Opponent> FindRecentPlayer(std::string_view excludedId, int64_t sinceMs,

@@ -4,6 +4,7 @@
 #include "analytics/AnalyticsSaveManager.h"
 #include "analytics/CustomAnalytics.h"
 #include "content/Scenes.h"
+#include "content/SocialControls.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "ui/BackButton.h"
@@ -25,6 +26,7 @@ void BuildPersistentManagers() {
     manager->googleAdScript = ads->AddComponent<GoogleAd>();
     GameObject::Create("BackButton")->AddComponent<BackButton>();
     GameObject::Create("AntiDrift")->AddComponent<AntiDrift>();
+    BuildDevelopmentAids();  // a scene object of each scene, not kept across loads
 }
 
 }  // namespace zentara::Scenes

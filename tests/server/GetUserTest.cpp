@@ -78,10 +78,50 @@ TEST_P(GetUserTest, OnlyPlayersSeenInTheLastThirtyDaysAreDrawn) {
     EXPECT_EQ(OpponentOf(AskOpponent("ME"))["playerid"], "OLD");
 }
 
+int64_t LastSeenMs(TestDatabase& db, const std::string& id) {
+    return std::stoll(db.Scalar("SELECT last_seen_ms FROM players WHERE playerid = '" + id + "'"));
+}
+
+TEST_P(GetUserTest, EveryRequestThatNamesAPlayerKeepsThemInThePool) {
+    ASSERT_EQ(Register("ME", "Me"), "updatesuccess");
+    ASSERT_EQ(Register("DAILY", "Daily"), "updatesuccess");
+    auto drawnForMe = [&] { return OpponentOf(AskOpponent("ME"))["playerid"]; };
+
+    // Registered a month ago, and nothing since: out of the pool.
+    SetLastSeenDaysAgo(*db_, "DAILY", 31);
+    for (int i = 0; i < 5; ++i) EXPECT_NE(drawnForMe(), "DAILY");
+
+    // Looking for an opponent brings them back.
+    int64_t before = NowMs();
+    AskOpponent("DAILY");
+    EXPECT_GE(LastSeenMs(*db_, "DAILY"), before);
+    EXPECT_EQ(drawnForMe(), "DAILY");
+
+    // So does an analytics event under the same id.
+    SetLastSeenDaysAgo(*db_, "DAILY", 31);
+    before = NowMs();
+    ASSERT_EQ(LogEvent("DAILY", "Career_Play").body, "ok");
+    EXPECT_GE(LastSeenMs(*db_, "DAILY"), before);
+    EXPECT_EQ(drawnForMe(), "DAILY");
+}
+
+TEST_P(GetUserTest, ALastSeenTimeMovesOnOnlyOnceItIsAnHourOld) {
+    ASSERT_EQ(Register("DAILY", "Daily"), "updatesuccess");
+    int64_t halfAnHourAgo = NowMs() - 30 * 60 * 1000;
+    ASSERT_EQ(db_->Exec("UPDATE players SET last_seen_ms = " + std::to_string(halfAnHourAgo)), "");
+    AskOpponent("DAILY");
+    ASSERT_EQ(LogEvent("DAILY", "T2").body, "ok");
+    EXPECT_EQ(LastSeenMs(*db_, "DAILY"), halfAnHourAgo) << "a fresh time is left alone: no write for it";
+    // Registration always stores the time of the request.
+    ASSERT_EQ(Register("DAILY", "Daily"), "updatesuccess");
+    EXPECT_GT(LastSeenMs(*db_, "DAILY"), halfAnHourAgo);
+}
+
 TEST_P(GetUserTest, AnUnregisteredRequesterIsMatchedToo) {
     ASSERT_EQ(Register("BB", "Bob"), "updatesuccess");
     EXPECT_EQ(OpponentOf(AskOpponent("NEWCOMER"))["playerid"], "BB");
-    EXPECT_EQ(db_->Scalar("SELECT count(*) FROM players"), "1") << "asking for an opponent registers nobody";
+    ASSERT_EQ(LogEvent("NEWCOMER", "T2").body, "ok");
+    EXPECT_EQ(db_->Scalar("SELECT count(*) FROM players"), "1") << "asking for an opponent or logging registers nobody";
 }
 
 TEST_P(GetUserTest, WithoutARosterALonePlayerGetsNodata) {

@@ -151,14 +151,16 @@ TEST_F(ConnectionFlood, ANormalClientIsServedWhileThousandsOfConnectionsAreHeldO
     ASSERT_GE(server_->ConnectionLimit(), unsigned{kIdle + kSlow + 100}) << "the limit follows the file limit";
 
     std::vector<RawConnection> idle, slow;
-    for (int i = 0; i < kIdle; ++i) idle.emplace_back(server_->Port(), Address(1, 1 + i / kPerAddress));
+    for (int i = 0; i < kIdle; ++i) {
+        idle.emplace_back(server_->Port(), Address(1, 1 + i / kPerAddress));
+        ASSERT_TRUE(idle.back().Connected()) << "idle connection " << i << ": " << idle.back().Error();
+    }
     const std::string head = PostHead(kUpdateUser, 60);
     for (int i = 0; i < kSlow; ++i) {
         slow.emplace_back(server_->Port(), Address(2, 1 + i / kPerAddress));
+        ASSERT_TRUE(slow.back().Connected()) << "slow connection " << i << ": " << slow.back().Error();
         slow.back().Send(head.substr(0, 1));
     }
-    for (auto* group : {&idle, &slow})
-        for (auto& connection : *group) ASSERT_TRUE(connection.Connected());
     ASSERT_TRUE(WaitUntil([&] { return server_->Counts().OpenConnections() >= kIdle + kSlow; }))
         << "the server holds " << server_->Counts().OpenConnections();
 

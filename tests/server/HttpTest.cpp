@@ -1,4 +1,5 @@
-// The HTTP surface: what is not served, the body cap, GET /json, and many clients at once.
+// The HTTP surface: what is not served, the body cap, GET /json, many clients at once, and the
+// metrics endpoint.
 #include "ServerFixture.h"
 
 #include <arpa/inet.h>
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 namespace servertest {
@@ -117,6 +120,74 @@ TEST(HttpTimeout, AClientThatFallsSilentIsDisconnected) {
     EXPECT_LE(recv(fd, buffer, sizeof buffer, 0), 0) << "closed without a reply";
     close(fd);
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM players"), "0");
+}
+
+}  // namespace
+}  // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST(Metrics, APrometheusEndpointOnItsOwnPortCountsRequestsWritesAndErrors) {
+    std::string skip;
+    auto db = TestDatabase::Create(Backend::Sqlite, &skip);
+    zentara::server::ServerConfig config;
+    config.port = 0;
+    config.threads = 2;
+    config.logPath = "";
+    config.database = db->Url();
+    config.metricsHost = "127.0.0.1";
+    config.metricsPort = 0;
+    zentara::server::Server server(config);
+    ASSERT_NE(server.MetricsPort(), 0);
+    ASSERT_NE(server.MetricsPort(), server.Port());
+    HttpClient game("http://127.0.0.1:" + std::to_string(server.Port()));
+    HttpClient metrics("http://127.0.0.1:" + std::to_string(server.MetricsPort()));
+
+    for (std::string id : {"M1", "M2"})
+        ASSERT_EQ(game.Post(kUpdateUser, FormBody({{"_playerid", id}, {"_username", id}, {"_profileid", "1"}})).body, "updatesuccess");
+    ASSERT_EQ(game.Post(kAnalytics, FormBody({{"_tablename", "Nope"}})).status, 400);
+    ASSERT_EQ(game.Get("/metrics").status, 404) << "the game port never serves the metrics";
+
+    auto reply = metrics.Get("/metrics");
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.contentType, "text/plain; version=0.0.4; charset=utf-8");
+    const std::string& text = reply.body;
+    for (const char* line : {
+             "zentara_requests_total{path=\"/databasemanager/database01/grimbal/updateuser.php\",status=\"200\"} 2\n",
+             "zentara_requests_total{path=\"/databasemanager/analytics/analytics.php\",status=\"400\"} 1\n",
+             "zentara_requests_total{path=\"other\",status=\"404\"} 1\n",
+             "zentara_request_duration_seconds_count{path=\"/databasemanager/database01/grimbal/updateuser.php\"} 2\n",
+             "zentara_request_duration_seconds_bucket{path=\"/databasemanager/database01/grimbal/updateuser.php\",le=\"+Inf\"} 2\n",
+             "zentara_group_commit_writes_sum 2\n",
+             "zentara_write_queue_depth 0\n",
+             "zentara_requests_awaiting_write 0\n",
+             "zentara_database_errors_total{kind=\"write\"} 0\n",
+             "# TYPE zentara_request_duration_seconds histogram\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+    // Every line a comment or a sample: name, labels, a number.
+    std::regex sample(R"(^[a-z_]+(\{[a-z_]+="[^"]*"(,[a-z_]+="[^"]*")*\})? -?[0-9.]+(e[+-]?[0-9]+)?$)");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("# HELP ") || line.starts_with("# TYPE ")) continue;
+        EXPECT_TRUE(std::regex_match(line, sample)) << line;
+    }
+
+    EXPECT_EQ(metrics.Post(kUpdateUser, FormBody({{"_playerid", "M3"}, {"_username", "x"}, {"_profileid", "1"}})).status, 404)
+        << "nor does the metrics port serve the game";
+    EXPECT_EQ(db->Scalar("SELECT count(*) FROM players"), "2");
+}
+
+TEST(Metrics, NoMetricsListenerUnlessAskedFor) {
+    std::string skip;
+    auto db = TestDatabase::Create(Backend::Sqlite, &skip);
+    zentara::server::ServerConfig config;
+    config.port = 0;
+    config.logPath = "";
+    config.database = db->Url();
+    zentara::server::Server server(config);
+    EXPECT_EQ(server.MetricsPort(), 0);
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 namespace servertest {
 namespace {
@@ -47,11 +50,27 @@ RawConnection::RawConnection(uint16_t port, const std::string& from) {
     sockaddr_in local = Loopback(from, 0), server = Loopback("127.0.0.1", port);
     int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        error_ = std::string("bind: ") + std::strerror(errno);
         close(fd);
         return;
     }
+    // Connected within a guard, so that a server that stops accepting fails the test instead of
+    // stalling it for minutes of SYN retries.
+    int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+        pollfd wait{fd, POLLOUT, 0};
+        int result = 0;
+        socklen_t size = sizeof result;
+        if (errno != EINPROGRESS || poll(&wait, 1, 20000) != 1 ||
+            getsockopt(fd, SOL_SOCKET, SO_ERROR, &result, &size) != 0 || result != 0) {
+            error_ = "connect: " + std::string(result ? std::strerror(result) : errno == EINPROGRESS ? "timed out" : std::strerror(errno));
+            close(fd);
+            return;
+        }
+    }
+    fcntl(fd, F_SETFL, flags);
     fd_ = fd;
 }
 

@@ -19,11 +19,13 @@ public:
     /// Nagle off so that each Send leaves as a segment of its own.
     explicit RawConnection(uint16_t port, const std::string& from = "127.0.0.1");
     ~RawConnection();
-    RawConnection(RawConnection&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    RawConnection(RawConnection&& other) noexcept : fd_(other.fd_), error_(std::move(other.error_)) { other.fd_ = -1; }
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
     bool Connected() const { return fd_ >= 0; }
+    /// Why it is not connected.
+    const std::string& Error() const { return error_; }
     bool Send(std::string_view bytes);
     /// Reads one reply (status line, headers, Content-Length body); waits at most `timeoutMs`.
     RawReply ReadReply(int timeoutMs = 20000);
@@ -32,6 +34,7 @@ public:
 
 private:
     int fd_ = -1;
+    std::string error_;
 };
 
 /// The head of a form POST to `path` with a body of `bodyBytes` bytes.

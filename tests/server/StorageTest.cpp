@@ -57,6 +57,7 @@ public:
     bool NeedsFlush() const override { return real_->NeedsFlush(); }
     bool Flush() override { return real_->Flush(); }
     std::string LastError() const override { return real_->LastError(); }
+    std::optional<int64_t> LastSeen(std::string_view id) override { return real_->LastSeen(id); }
     std::optional<zentara::server::Opponent> FindRecentPlayer(std::string_view id, int64_t since, int64_t pivot) override {
         return real_->FindRecentPlayer(id, since, pivot);
     }

@@ -90,8 +90,13 @@ TEST_P(UpdateUserTest, ReadsFieldsByNameAndKeepsTheFirstOfDuplicates) {
         {"escaped field names", "%5Fplayerid=A5&_user%6Eame=Kim&_profileid=-2147483648", {"A5", "Kim", "-2147483648"}},
         {"no _username", "_playerid=A6&_profileid=0", {"A6", "", "0"}},
         {"unknown fields ignored", "x=1&_playerid=A7&_username=Kim&_profileid=2&_other=%FF", {"A7", "Kim", "2"}},
+        {"fields without '=' are empty, not a broken form", "&junk&_playerid=A8&_username=Kim&&flag&_profileid=2&",
+         {"A8", "Kim", "2"}},
+        {"a name field without '=' is an empty name", "_playerid=A9&_username&_profileid=1", {"A9", "", "1"}},
         {"64-byte id, 64-character name", FormBody({{"_playerid", Repeat("i", 64)}, {"_username", Repeat("\xC3\xA9", 64)}, {"_profileid", "3"}}),
          {Repeat("i", 64), Repeat("\xC3\xA9", 64), "3"}},
+        {"a name is counted in characters, not bytes", FormBody({{"_playerid", "A10"}, {"_username", Repeat("\xF0\x9D\x90\x80", 64)}, {"_profileid", "3"}}),
+         {"A10", Repeat("\xF0\x9D\x90\x80", 64), "3"}},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.what);

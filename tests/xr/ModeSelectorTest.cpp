@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/device/XRDevice.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/PlayerPrefs.h"

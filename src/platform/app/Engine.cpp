@@ -3,6 +3,7 @@
 #include "platform/app/MainLoop.h"
 #include "platform/audio/Mixer.h"
 #include "platform/device/Application.h"
+#include "platform/device/Clipboard.h"
 #include "platform/device/XRDevice.h"
 #include "platform/device/camera/WebCamTexture.h"
 #include "platform/input/InputFeed.h"
@@ -15,6 +16,8 @@
 #include "platform/scene/ScreenTakeover.h"
 #include "platform/scene/World.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/NativeShare.h"
 #include "platform/services/Permission.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
@@ -32,6 +35,7 @@ void Init() {
     MainLoop::AddPollHook(EventSystem::ProcessFrame);
     MainLoop::AddPollHook(WebCamTexture::PollAll);
     MainLoop::AddPollHook(AdNetwork::Poll);
+    MainLoop::AddPollHook(LocalNotifications::Poll);  // reminders that came due
     MainLoop::AddPollHook(Http::Poll);  // finished requests resume their routines in step 4
     MainLoop::AddPhysicsStepHook(Physics::Step);
 }
@@ -59,6 +63,9 @@ constexpr void (*kTearDown[])() = {
     WebCamTexture::ResetForTests,
     AdNetwork::ResetForTests,
     Permission::ResetForTests,
+    LocalNotifications::ResetForTests,
+    ShareSheet::ResetForTests,
+    Clipboard::ResetForTests,
     Http::AbortAll,
 };
 

@@ -12,6 +12,11 @@
 namespace platform {
 namespace {
 
+std::function<void(Camera&)>& ImmediateRenderer() {
+    static std::function<void(Camera&)> renderer;
+    return renderer;
+}
+
 std::vector<Camera*>& Registry() {
     static std::vector<Camera*> cameras;
     return cameras;
@@ -156,14 +161,24 @@ void RenderCameraHeadless(Camera& camera) {
     camera.RunPostProcessing(*image, *target);
 }
 
+void Camera::Render() {
+    if (ImmediateRenderer()) ImmediateRenderer()(*this);
+    else RenderCameraHeadless(*this);
+}
+
 namespace Rendering {
+
+void SetImmediateRenderer(std::function<void(Camera&)> renderer) { ImmediateRenderer() = std::move(renderer); }
 
 void RenderHeadless() {
     if (ScreenTakeover::active()) return;  // only the overlay is on screen, and it is UI
     for (Camera* camera : Camera::allCameras()) RenderCameraHeadless(*camera);
 }
 
-void ResetForTests() { Registry().clear(); }
+void ResetForTests() {
+    Registry().clear();
+    RenderTexture::active = nullptr;
+}
 
 }  // namespace Rendering
 }  // namespace platform

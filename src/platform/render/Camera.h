@@ -2,6 +2,7 @@
 // of the screen it covers, how it clears, and the post-processing its image goes through.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ public:
     /// Runs the image through the image effects and post-processing steps into destination.
     /// Called by the backends once per image; with no steps it is a plain copy.
     void RunPostProcessing(RenderTexture& source, RenderTexture& destination);
+    /// Draws this camera at once, outside the frame's own drawing, into its target texture (or
+    /// the frame); a disabled camera draws too (captures use cameras of their own this way).
+    void Render();
     /// Images this camera produced (post-processing runs included) since it was created.
     long imagesRendered() const { return imagesRendered_; }
 
@@ -92,6 +96,8 @@ namespace Rendering {
 /// The headless frame: every camera in depth order produces one (small, blank) image and runs
 /// its post-processing. The GL backend does the same with real images.
 void RenderHeadless();
+/// Set by the GL backend: draws one camera at once (Camera::Render); null: the headless image.
+void SetImmediateRenderer(std::function<void(Camera&)> renderer);
 void ResetForTests();
 }  // namespace Rendering
 

@@ -13,6 +13,9 @@ public:
     RenderTexture(int width, int height, int depthBits = 24) : Texture(width, height), depth(depthBits) {}
     static std::shared_ptr<RenderTexture> Create(int width, int height, int depthBits = 24);
 
+    /// The render texture that Texture2D::ReadPixels reads from; null: the drawn frame.
+    static inline std::shared_ptr<RenderTexture> active;
+
     /// Bits of the depth buffer: 0, 16 or 24.
     int depth;
     /// Set when something drew into it; cleared by nobody (a backend hint).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/FrameCapture.h"
 #include "platform/render/RenderTexture.h"
 
 namespace platform {
@@ -49,6 +50,31 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, std::string 
     auto t = std::make_shared<Texture2D>(width, height);
     t->name = std::move(name);
     return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, TextureFormat format) {
+    auto t = Create(width, height);
+    t->format = format;
+    return t;
+}
+
+void Texture2D::ReadPixels(Rect source, int destX, int destY) {
+    int x = static_cast<int>(std::lround(source.x)), y = static_cast<int>(std::lround(source.y));
+    int w = static_cast<int>(std::lround(source.width)), h = static_cast<int>(std::lround(source.height));
+    // What would land outside this texture is not read at all.
+    if (destX < 0) { x -= destX; w += destX; destX = 0; }
+    if (destY < 0) { y -= destY; h += destY; destY = 0; }
+    w = std::min(w, width() - destX);
+    h = std::min(h, height() - destY);
+    if (w <= 0 || h <= 0) return;
+    const int askedX = x, askedY = y;
+    const std::vector<std::uint8_t> rgba = FrameCapture::Read(RenderTexture::active.get(), x, y, w, h);
+    destX += x - askedX;
+    destY += y - askedY;
+    auto& pixels = mutablePixels();
+    for (int row = 0; row < h; ++row)
+        std::copy_n(&rgba[static_cast<std::size_t>(row) * w * 4], static_cast<std::size_t>(w) * 4,
+                    &pixels[(static_cast<std::size_t>(destY + row) * width() + destX) * 4]);
 }
 
 std::shared_ptr<Texture2D> Texture2D::Solid(int width, int height, Color c) {

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/math/Rect.h"
 
 namespace platform {
 
 enum class FilterMode { Point, Bilinear, Trilinear };
+/// How a picture is kept when it leaves the game (PNG channels); in memory it is always RGBA8.
+enum class TextureFormat { RGBA32, ARGB32, RGB24 };
 enum class TextureWrapMode { Repeat, Clamp };
 
 class Texture {
@@ -47,11 +50,23 @@ private:
     std::uint64_t version_ = 1;
 };
 
+class RenderTexture;
+
 class Texture2D : public Texture {
 public:
     Texture2D(int width, int height) : Texture(width, height) {}
 
     static std::shared_ptr<Texture2D> Create(int width, int height, std::string name = "");
+    static std::shared_ptr<Texture2D> Create(int width, int height, TextureFormat format);
+
+    TextureFormat format = TextureFormat::RGBA32;
+
+    /// Copies `source` (pixels from the lower-left) of the drawn frame, or of RenderTexture::active
+    /// when one is set, into this texture at (destX, destY); the parts outside either are skipped.
+    /// Meant for the end of the frame, when the frame is fully drawn.
+    void ReadPixels(Rect source, int destX, int destY);
+    /// Marks the pixels changed so that the GPU copy is refreshed.
+    void Apply() { mutablePixels(); }
     /// One colour everywhere.
     static std::shared_ptr<Texture2D> Solid(int width, int height, Color c);
     /// Squares of `cell` pixels alternating a and b, a at the lower-left corner.

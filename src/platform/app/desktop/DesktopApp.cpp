@@ -6,11 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
-#include <ctime>
-#include <filesystem>
 
 #include "platform/app/Engine.h"
 #include "platform/app/MainLoop.h"
+#include "platform/app/desktop/DesktopClipboard.h"
 #include "platform/app/desktop/PngFile.h"
 #include "platform/app/desktop/SdlInput.h"
 #include "platform/app/desktop/SdlMixer.h"
@@ -19,31 +18,14 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/services/Permission.h"
-#include "platform/scene/Find.h"
 #include "platform/settings/Settings.h"
 #include "platform/scene/World.h"
-#include "platform/storage/DataDirectory.h"
-#include "platform/ui/InputField.h"
 
 namespace platform {
 namespace {
 
 double SecondsBetween(unsigned long long from, unsigned long long to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-// An S typed into a text field is a letter, not a screenshot.
-bool TypingIntoField() {
-    for (InputField* field : FindObjectsOfType<InputField>())
-        if (field->isFocused()) return true;
-    return false;
-}
-
-std::string TimestampedName() {
-    std::time_t now = std::time(nullptr);
-    char text[64];
-    std::strftime(text, sizeof text, "screenshot-%Y%m%d-%H%M%S", std::localtime(&now));
-    return text;
 }
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_SENSOR;
@@ -117,6 +99,7 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& options, std:
         else Log::Info(why + "; the game runs silent");
     }
     Application::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+    DesktopClipboard::Install();
     Permission::UseDialog(true);
     app->UpdateSizes();
     app->lastBegin_ = SDL_GetPerformanceCounter();
@@ -129,6 +112,7 @@ DesktopApp::~DesktopApp() {
     if (mixer_) Audio::SetMixer(nullptr);
     mixer_.reset();
     Application::urlOpener = nullptr;
+    DesktopClipboard::Uninstall();
     input_.reset();
     if (renderer_) {
         SDL_GL_MakeCurrent(window_, context_);
@@ -203,9 +187,6 @@ double DesktopApp::BeginFrame() {
         } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
             SetFullscreen(!fullscreen_);
         } else {
-            // S is also the game's own key: it reaches the input as well.
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_s && !TypingIntoField())
-                screenshotRequested_ = true;
             input_->Handle(e);
         }
     }
@@ -219,7 +200,6 @@ void DesktopApp::Render() {
     timing_.logicMs = SecondsBetween(frameStart_, renderStart_) * 1000.0;
     SDL_GL_MakeCurrent(window_, context_);
     renderer_->RenderFrame(pixelWidth_, pixelHeight_);
-    if (screenshotRequested_) KeyScreenshot();
 }
 
 void DesktopApp::EndFrame() {
@@ -259,20 +239,5 @@ gl::Image DesktopApp::ReadFrame() {
 }
 
 std::optional<std::string> DesktopApp::WriteScreenshot(const std::string& path) { return WritePng(ReadFrame(), path); }
-
-void DesktopApp::KeyScreenshot() {
-    screenshotRequested_ = false;
-    std::string dir = options_.screenshotDirectory.empty() ? DataDirectory::Resolve() : options_.screenshotDirectory;
-    if (dir.empty()) dir = ".";
-    std::string path = (std::filesystem::path(dir) / (TimestampedName() + ".png")).string();
-    for (int n = 2; std::filesystem::exists(path); ++n)
-        path = (std::filesystem::path(dir) / (TimestampedName() + "-" + std::to_string(n) + ".png")).string();
-    if (auto error = WriteScreenshot(path)) {
-        Log::Warning("screenshot: " + *error);
-        return;
-    }
-    lastKeyScreenshot_ = path;
-    std::printf("zentara: screenshot written to %s\n", path.c_str());
-}
 
 }  // namespace platform

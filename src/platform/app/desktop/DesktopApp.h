@@ -1,5 +1,5 @@
 // The desktop backend: an SDL2 window with an OpenGL 3.3 core context, SDL input, SDL2_mixer
-// sound, a frame-rate cap, screenshots. It implements the same Backend as the headless one.
+// sound, the clipboard, a frame-rate cap, screenshots. It implements the same Backend as the headless one.
 #pragma once
 
 #include <memory>
@@ -31,8 +31,6 @@ struct DesktopOptions {
     /// Without it the game runs silent.
     bool audio = true;
     std::string title = "VR AR Zentara";
-    /// Where the S key writes its screenshots; empty: the player's data directory.
-    std::string screenshotDirectory;
 };
 
 /// Real milliseconds of the last frame: the game's steps, drawing, and the whole frame.
@@ -71,8 +69,6 @@ public:
     int drawableHeight() const { return pixelHeight_; }
     /// The window holds the pointer for mouse look (the head-tracked views, while focused).
     bool relativeMouse() const { return relativeMouse_; }
-    /// Path of the last screenshot the S key wrote.
-    const std::string& lastKeyScreenshot() const { return lastKeyScreenshot_; }
 
 private:
     DesktopApp() = default;
@@ -80,7 +76,6 @@ private:
     void UpdateSizes();
     void WaitForFrameCap();
     void UpdateMouseLook();
-    void KeyScreenshot();
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
@@ -89,10 +84,8 @@ private:
     std::unique_ptr<SdlInput> input_;
     std::shared_ptr<SdlMixer> mixer_;
     bool fullscreen_ = false;
-    bool screenshotRequested_ = false;
     bool minimized_ = false;
     bool relativeMouse_ = false;
-    std::string lastKeyScreenshot_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to go back to after fullscreen
     unsigned long long frameStart_ = 0, lastBegin_ = 0, renderStart_ = 0;

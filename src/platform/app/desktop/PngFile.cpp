@@ -1,12 +1,9 @@
 #include "platform/app/desktop/PngFile.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
+
+#include "platform/render/ImageConversion.h"
+#include "platform/storage/FileIO.h"
 
 namespace platform {
 
@@ -15,9 +12,7 @@ std::optional<std::string> WritePng(const gl::Image& image, const std::string& p
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
-        return "cannot write " + path + ": " + std::strerror(errno);
-    return std::nullopt;
+    return FileIO::WriteAllBytes(path, ImageConversion::EncodePng(image.width, image.height, 4, image.rgba.data()));
 }
 
 }  // namespace platform

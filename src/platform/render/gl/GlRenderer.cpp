@@ -7,6 +7,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameCapture.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/ImageEffect.h"
 #include "platform/render/Light.h"
@@ -62,9 +63,15 @@ GlRenderer::GlRenderer()
     Graphics::SetBlitter([this](const RenderTexture& source, RenderTexture& destination, const Material* material) {
         Blit(source, destination, material);
     });
+    FrameCapture::SetReader([this](const RenderTexture* source, int x, int y, int w, int h, std::vector<std::uint8_t>& rgba) {
+        ReadPixels(source, x, y, w, h, rgba);
+    });
+    Rendering::SetImmediateRenderer([this](Camera& camera) { RenderCameraNow(camera); });
 }
 
 GlRenderer::~GlRenderer() {
+    Rendering::SetImmediateRenderer(nullptr);
+    FrameCapture::SetReader(nullptr);
     Graphics::SetBlitter(nullptr);
     glDeleteVertexArrays(1, &emptyVao_);
 }
@@ -80,19 +87,7 @@ void GlRenderer::RenderFrame(int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    draws_.Collect();
-    if (draws_.light) {
-        const Light& l = *draws_.light;
-        lighting_.toLight = -ToGlm(l.transform().forward());
-        lighting_.color = glm::vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
-    } else {
-        lighting_.toLight = glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f));
-        lighting_.color = glm::vec3(0.9f);
-    }
-    lighting_.ambient = {Light::ambientLight.r, Light::ambientLight.g, Light::ambientLight.b};
-    lighting_.fogColor = {sky.horizon.r, sky.horizon.g, sky.horizon.b};
-    lighting_.fogDensity = fogDensity;
-
+    PrepareScene();
     // An overlay that has the screen is all there is to see: no camera draws under it.
     const bool taken = ScreenTakeover::active();
     for (Camera* camera : taken ? std::vector<Camera*>{} : Camera::allCameras()) {
@@ -117,6 +112,33 @@ void GlRenderer::RenderFrame(int width, int height) {
 
     stats_.drawCalls = meshPass_.TakeDrawCalls() + effectPass_.TakeDrawCalls() + uiPass_->TakeDrawCalls();
     if (frame_index_ % 300 == 0) Sweep();
+}
+
+void GlRenderer::PrepareScene() {
+    draws_.Collect();
+    if (draws_.light) {
+        const Light& l = *draws_.light;
+        lighting_.toLight = -ToGlm(l.transform().forward());
+        lighting_.color = glm::vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
+    } else {
+        lighting_.toLight = glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f));
+        lighting_.color = glm::vec3(0.9f);
+    }
+    lighting_.ambient = {Light::ambientLight.r, Light::ambientLight.g, Light::ambientLight.b};
+    lighting_.fogColor = {sky.horizon.r, sky.horizon.g, sky.horizon.b};
+    lighting_.fogDensity = fogDensity;
+}
+
+// A capture draws a camera between frames: into its target texture, or over the last frame.
+void GlRenderer::RenderCameraNow(Camera& camera) {
+    PrepareScene();
+    if (camera.targetTexture) {
+        RenderCamera(camera, TargetFor(*camera.targetTexture));
+        camera.targetTexture->written = true;
+    } else if (frame_.width() > 0) {
+        RenderCamera(camera, frame_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlRenderer::HasPostProcessing(const Camera& camera) const {
@@ -248,6 +270,17 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture& destination, c
     }
     CopyImage(image, program);
     destination.written = true;
+}
+
+void GlRenderer::ReadPixels(const RenderTexture* source, int x, int y, int width, int height,
+                            std::vector<std::uint8_t>& rgba) {
+    const RenderTarget& target = source ? TargetFor(*source) : frame_;
+    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    if (target.width() <= 0 || target.height() <= 0) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
 Image GlRenderer::ReadFrame() {

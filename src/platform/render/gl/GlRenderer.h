@@ -71,6 +71,9 @@ private:
         long lastFrame = 0;
     };
 
+    void PrepareScene();
+    void RenderCameraNow(Camera& camera);
+    void ReadPixels(const RenderTexture* source, int x, int y, int width, int height, std::vector<std::uint8_t>& rgba);
     void RenderCamera(Camera& camera, const RenderTarget& output);
     void DrawCameraContents(Camera& camera, const CameraMatrices& matrices, bool drawSky, int width, int height);
     bool HasPostProcessing(const Camera& camera) const;

@@ -1,13 +1,9 @@
-// The window itself: resizing, F11, the S screenshot key, cameras drawing into textures.
+// The window itself: resizing, F11, cameras drawing into textures.
 #include <SDL.h>
-
-#include <filesystem>
 
 #include "platform/app/desktop/DesktopFixture.h"
 #include "platform/device/Application.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 
@@ -18,19 +14,6 @@ using namespace platform;
 
 class WindowTest : public DesktopTest {
 protected:
-    DesktopOptions Options() const override {
-        DesktopOptions o = DesktopTest::Options();
-        o.screenshotDirectory = shots.string();
-        return o;
-    }
-    void SetUp() override {
-        std::filesystem::remove_all(shots);
-        DesktopTest::SetUp();
-    }
-    void TearDown() override {
-        DesktopTest::TearDown();
-        std::filesystem::remove_all(shots);
-    }
     void PressKey(SDL_Keycode sym) {
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event e{};
@@ -53,14 +36,6 @@ protected:
             SDL_Delay(5);
         }
     }
-    int ShotCount() const {
-        if (!std::filesystem::exists(shots)) return 0;
-        int n = 0;
-        for (auto& entry : std::filesystem::directory_iterator(shots)) n += entry.path().extension() == ".png";
-        return n;
-    }
-
-    std::filesystem::path shots = std::filesystem::temp_directory_path() / ("zentara-shots-" + std::to_string(::getpid()));
 };
 
 TEST_F(WindowTest, ResizedWindowDrawsAtItsNewSize) {
@@ -85,32 +60,6 @@ TEST_F(WindowTest, F11TogglesFullscreen) {
     // The display server gives the window its old size back in its own time.
     EXPECT_TRUE(FramesUntil([] { return Screen::width == 320 && Screen::height == 180; }));
     EXPECT_FALSE(app->fullscreen());
-}
-
-TEST_F(WindowTest, KeySWritesAScreenshotAndStillReachesTheGame) {
-    MakeCamera("Main Camera", CameraClearFlags::Skybox);
-    Frames(1);
-    PressKey(SDLK_s);
-    Frames(1);
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::S));
-    EXPECT_EQ(ShotCount(), 1);
-    EXPECT_TRUE(std::filesystem::exists(app->lastKeyScreenshot()));
-    PressKey(SDLK_s);
-    Frames(1);
-    EXPECT_EQ(ShotCount(), 2);  // a second one never overwrites the first
-}
-
-TEST_F(WindowTest, AnSTypedIntoAFieldIsALetterNotAScreenshot) {
-    GameObject* root = GameObject::Create("Canvas");
-    root->AddComponent<Canvas>();
-    GameObject* fieldObject = GameObject::Create("Name", &root->transform());
-    RectTransform::Of(*fieldObject);
-    auto* field = fieldObject->AddComponent<InputField>();
-    field->ActivateInputField();
-    Frames(1);
-    PressKey(SDLK_s);
-    Frames(1);
-    EXPECT_EQ(ShotCount(), 0);
 }
 
 TEST_F(WindowTest, CameraDrawsIntoATextureThatTheUiShows) {

@@ -1,0 +1,165 @@
+#include "platform/services/SharePanel.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "platform/device/Application.h"
+#include "platform/device/Clipboard.h"
+#include "platform/render/ImageConversion.h"
+#include "platform/scene/Find.h"
+#include "platform/storage/FileIO.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform {
+namespace {
+
+constexpr int kOverTheGame = 31000;  // under the ads, over every scene canvas
+const Color kCard{0.05f, 0.07f, 0.15f, 0.97f};
+const Color kNeon = Color::Hex(0x18FFFF);
+const Color kButton = Color::Hex(0x00838F);
+
+RectTransform& Place(GameObject& go, Vector2 anchorMin, Vector2 anchorMax) {
+    RectTransform& rect = RectTransform::Of(go);
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.sizeDelta = {0, 0};
+    rect.anchoredPosition = {0, 0};
+    return rect;
+}
+
+GameObject& Area(GameObject& parent, const std::string& name, Vector2 min, Vector2 max) {
+    GameObject* go = GameObject::Create(name, &parent.transform());
+    Place(*go, min, max);
+    return *go;
+}
+
+Text& Label(GameObject& parent, const std::string& name, const std::string& text, int size, Vector2 min, Vector2 max,
+            TextAnchor alignment = TextAnchor::MiddleCenter) {
+    auto* label = Area(parent, name, min, max).AddComponent<Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->alignment = alignment;
+    label->raycastTarget = false;
+    return *label;
+}
+
+Button& LabelledButton(GameObject& parent, const std::string& caption, Vector2 min, Vector2 max) {
+    GameObject& go = Area(parent, caption, min, max);
+    go.AddComponent<Image>()->color = kButton;
+    Label(go, "Label", caption, 36, {0, 0}, {1, 1});
+    return *go.AddComponent<Button>();
+}
+
+std::shared_ptr<Sprite> LoadPicture(const std::string& path) {
+    auto bytes = FileIO::ReadAllBytes(path);
+    if (!bytes) return nullptr;
+    auto texture = Texture2D::Create(1, 1, "Shared picture");
+    if (!ImageConversion::LoadImage(*texture, *bytes)) return nullptr;
+    return Sprite::Create(texture);
+}
+
+void BuildPictureAndText(GameObject& card, SharePanel& panel) {
+    const std::string file = panel.request.files.empty() ? "" : panel.request.files.front();
+    auto* frame = Area(card, "PictureFrame", {0.03f, 0.26f}, {0.55f, 0.86f}).AddComponent<Image>();
+    frame->color = Color{0, 0, 0, 1};
+    frame->raycastTarget = false;
+    panel.picture = Area(frame->gameObject(), "Picture", {0.01f, 0.01f}, {0.99f, 0.99f}).AddComponent<Image>();
+    panel.picture->raycastTarget = false;
+    panel.picture->preserveAspect = true;
+    panel.picture->sprite = file.empty() ? nullptr : LoadPicture(file);
+    if (!panel.picture->sprite) {
+        panel.picture->color = Color::clear();
+        Label(frame->gameObject(), "NoPicture", "(no picture)", 32, {0, 0}, {1, 1}).color = Color::gray();
+    }
+    panel.bodyText = &Label(card, "Text", panel.request.text, 30, {0.58f, 0.26f}, {0.97f, 0.86f}, TextAnchor::UpperLeft);
+}
+
+void BuildButtons(GameObject& card, SharePanel& panel) {
+    const bool hasFile = !panel.request.files.empty();
+    auto at = [](int i) { return std::pair<Vector2, Vector2>{{0.03f + 0.24f * i, 0.05f}, {0.25f + 0.24f * i, 0.16f}}; };
+    auto [m0, x0] = at(0);
+    panel.copyTextButton = &LabelledButton(card, "Copy text", m0, x0);
+    panel.copyTextButton->onClick.AddListener([&panel] { panel.OnClickCopyText(); });
+    auto [m1, x1] = at(1);
+    panel.copyImageButton = &LabelledButton(card, "Copy image", m1, x1);
+    panel.copyImageButton->interactable = hasFile;
+    panel.copyImageButton->onClick.AddListener([&panel] { panel.OnClickCopyImage(); });
+    auto [m2, x2] = at(2);
+    panel.openFolderButton = &LabelledButton(card, "Open folder", m2, x2);
+    panel.openFolderButton->interactable = hasFile;
+    panel.openFolderButton->onClick.AddListener([&panel] { panel.OnClickOpenFolder(); });
+    auto [m3, x3] = at(3);
+    panel.closeButton = &LabelledButton(card, "Close", m3, x3);
+    panel.closeButton->onClick.AddListener([&panel] { panel.OnClickClose(); });
+}
+
+}  // namespace
+
+SharePanel& SharePanel::Open(const ShareRequest& request) {
+    if (current) Destroy(&current->gameObject());
+    GameObject* root = GameObject::Create(kName);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = kOverTheGame;
+    root->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
+    if (!FindObjectOfType<EventSystem>()) root->AddComponent<EventSystem>();
+    DontDestroyOnLoad(root);
+    auto* panel = root->AddComponent<SharePanel>();
+    panel->request = request;
+    current = panel;
+
+    Area(*root, "Dim", {0, 0}, {1, 1}).AddComponent<Image>()->color = Color{0, 0, 0, 0.7f};  // catches stray presses
+    GameObject& card = Area(*root, "Card", {0.1f, 0.1f}, {0.9f, 0.9f});
+    card.AddComponent<Image>()->color = kCard;
+    Label(card, "Subject", request.subject, 56, {0.03f, 0.87f}, {0.97f, 0.98f}).color = kNeon;
+    BuildPictureAndText(card, *panel);
+    panel->statusText = &Label(card, "Status", "", 30, {0.03f, 0.17f}, {0.97f, 0.25f});
+    panel->statusText->color = Color::Hex(0xFFD740);
+    BuildButtons(card, *panel);
+    return *panel;
+}
+
+std::string SharePanel::FolderUrl(const std::string& directory) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : directory) {
+        const bool plain = std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
+}
+
+void SharePanel::OnClickCopyText() {
+    Clipboard::SetText(request.text);
+    statusText->text = "Text copied";
+}
+
+void SharePanel::OnClickCopyImage() {
+    if (request.files.empty()) return;
+    std::string why;
+    statusText->text = Clipboard::SetImage(request.files.front(), &why) ? "Image copied" : why;
+}
+
+void SharePanel::OnClickOpenFolder() {
+    if (request.files.empty()) return;
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::absolute(request.files.front(), ec);
+    const std::string directory = (ec ? std::filesystem::path(request.files.front()) : file).parent_path().string();
+    Application::OpenURL(FolderUrl(directory));
+    statusText->text = "Opened " + directory;
+}
+
+void SharePanel::OnClickClose() {
+    Destroy(&gameObject());
+    current = nullptr;
+}
+
+}  // namespace platform
