@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../sim/HeaviestTerrace.h"
+#include "FrameStats.h"
 #include "platform/app/Engine.h"
 #include "platform/app/desktop/DesktopApp.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -21,12 +22,6 @@
 using namespace platform;
 
 namespace {
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(p * (v.size() - 1) + 0.5)];
-}
 
 void TerraceFrames(benchmark::State& state, bool capped) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zentara-bench-" + std::to_string(getpid()));
@@ -59,22 +54,14 @@ void TerraceFrames(benchmark::State& state, bool capped) {
         for (int i = 0; i < 60 * 60 && !zentara::bench::AllSent(); ++i) frame();
         for (int i = 0; i < 3 * 60; ++i) frame();  // the last ones land, shaders warm up
 
-        std::vector<double> frames, logic, render;
+        zentara::bench::FrameStats stats;
         for (auto _ : state) {
             frame();
-            frames.push_back(app->lastFrame().frameMs);
-            logic.push_back(app->lastFrame().logicMs);
-            render.push_back(app->lastFrame().renderMs);
+            stats.Add(app->lastFrame());
         }
         if (const char* shot = std::getenv("ZENTARA_BENCH_SHOT")) app->WriteScreenshot(std::string(shot) + "-terrace.png");
-        double total = 0;
-        for (double f : frames) total += f;
-        state.counters["fps"] = frames.size() * 1000.0 / std::max(total, 1e-9);
+        stats.Report(state);
         state.counters["enemies"] = zentara::bench::EnemiesAlive();
-        for (auto [name, values] : {std::pair{"frame", &frames}, {"logic", &logic}, {"render", &render}}) {
-            state.counters[std::string(name) + "_p50_ms"] = Percentile(*values, 0.50);
-            state.counters[std::string(name) + "_p95_ms"] = Percentile(*values, 0.95);
-        }
     }
     Engine::Shutdown();
     app.reset();
