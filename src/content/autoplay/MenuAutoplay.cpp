@@ -85,6 +85,7 @@ void MenuAutoplay::Profile() {
 }
 
 void MenuAutoplay::Home() {
+    if (Click("ClosePopup")) return;  // a promotion covers the menu: closed as a player would
     if (OpenLobby()) {
         Lobby();
         return;
