@@ -83,6 +83,12 @@ protected:
     }
 
     void Load(int scene) { platform::SceneManager::LoadSceneImmediately(scene); }
+    /// A new device: no objects, no save, the servers as they were.
+    void StartAfresh() {
+        platform::Engine::Shutdown();
+        platform::PlayerPrefs::DeleteAll();
+        Scenes::RegisterAll();
+    }
     int ActiveScene() const { return platform::SceneManager::GetActiveScene().buildIndex; }
     SaveState& Progress() const { return SaveManager::instance->state; }
     /// Stores the progress record as an earlier run would have left it.

@@ -31,12 +31,6 @@ class ViewSelectionSceneTest : public MenuSceneTest {
 protected:
     ~ViewSelectionSceneTest() override { SystemInfo::deviceModel = "desktop"; }
 
-    /// A new device: no objects, no save.
-    void StartAfresh() {
-        Engine::Shutdown();
-        PlayerPrefs::DeleteAll();
-        Scenes::RegisterAll();
-    }
     ProfileManager& Profile() const { return *ProfileManager::instance; }
     ViewSelectionScreen& Screen() const { return *FindObjectOfType<ViewSelectionScreen>(); }
     bool ProfileShown() const { return Screen().profile->activeInHierarchy(); }
