@@ -191,7 +191,8 @@ TEST_F(ViewModesWindowTest, InArTheCameraPictureIsBehindTheSceneAndIsTurnedAndFl
         Rig(false, true);
         EXPECT_FALSE(floor->activeSelf());
         gl::Image f = app->ReadFrame();
-        if (const char* shot = std::getenv("ZENTARA_TEST_SHOT")) app->WriteScreenshot(std::string(shot) + std::to_string(c.rotation) + (c.mirrored ? "m" : "") + ".png");
+        if (const char* shot = std::getenv("ZENTARA_TEST_SHOT"))  // a person can look at it
+            app->WriteScreenshot(std::string(shot) + std::to_string(c.rotation) + (c.mirrored ? "m" : "") + ".png");
         auto near = [&](int x, int y, Color want) {
             std::uint32_t got = f.Rgb(x, y);
             return std::abs(zentara::test::Red(got) - want.r * 255) < 40 && std::abs(Green(got) - want.g * 255) < 40 &&
