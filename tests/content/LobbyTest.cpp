@@ -93,6 +93,7 @@ TEST_F(LobbyTest, HomeDuringTheCountdownStartsNoGameAndTheNextVisitSearchesAgain
     RunSeconds(5);
     EXPECT_EQ(ActiveScene(), Scenes::kMainMenu);
     EXPECT_EQ(Progress().oppName, "");
+    ClosePopups();
     ASSERT_TRUE(Click("FindOpponent"));
     EXPECT_EQ(Status(), "Finding Opponent");
     ASSERT_TRUE(RunUntilAnswered([this] { return Status() == "Starting Match In 3"; }));

@@ -22,6 +22,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "support/EngineFixture.h"
@@ -118,18 +119,36 @@ protected:
             if (control->gameObject().name == name && control->IsInteractable()) return control;
         return nullptr;
     }
+    static platform::Vector2 Middle(const platform::Selectable& control) {
+        const platform::Rect rect = platform::RectTransform::Of(control.gameObject()).screenRect();
+        return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    }
+    /// Whether a press in the middle of the control reaches it (nothing lies over it).
+    static bool Reachable(const platform::Selectable& control) {
+        const auto hits = platform::EventSystem::RaycastAll(Middle(control));
+        return !hits.empty() && hits.front().gameObject && hits.front().gameObject->transform().IsChildOf(control.transform());
+    }
     /// A click of the mouse in the middle of the control, pressed in one frame and released in
-    /// the next, as a player's; false when no such control is on screen.
+    /// the next, as a player's; false when no such control is on screen. The press goes to
+    /// whatever lies on top there, as a player's would.
     bool Click(const std::string& name) {
         platform::Selectable* control = Control(name);
         if (!control) return false;
-        const platform::Rect rect = platform::RectTransform::Of(control->gameObject()).screenRect();
-        platform::InputFeed::SetMousePosition({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+        Click(*control);
+        return true;
+    }
+    void Click(const platform::Selectable& control) {
+        platform::InputFeed::SetMousePosition(Middle(control));
         platform::InputFeed::PressMouseButton(0);
         Frames(1);
         platform::InputFeed::ReleaseMouseButton(0);
         Frames(1);
-        return true;
+    }
+
+    /// Closes what comes up over the home panel by itself (the other games' promotion).
+    void ClosePopups() {
+        for (platform::Selectable* control : platform::FindObjectsOfType<platform::Selectable>())
+            if (control->gameObject().name == "Close" && control->IsInteractable() && Reachable(*control)) Click(*control);
     }
 
     zentara::testing::TempDir dir;
