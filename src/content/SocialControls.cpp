@@ -47,7 +47,7 @@ CardButtons PopupCard(GameObject& holder, const std::string& game, const std::st
     CardButtons buttons;
     buttons.action = Menu::Action("Action", card, {{0.5f, 0}, {0, 40}, {360, 96}, {0.5f, 0}}, action, Menu::kMagentaFace,
                                   Icon::Play, 44);
-    buttons.close = CloseCross("ClosePopup", card, 14);
+    buttons.close = CloseCross("Close", card, 14);  // the name every popup's close button has
     return buttons;
 }
 

@@ -67,11 +67,14 @@ TEST_F(HomeSocialTest, TheHomeSharesAndPromotesAndSchedulesTheReminder) {
     ASSERT_NE(cross, nullptr);
     EXPECT_TRUE(RunUntil([&] { return cross->promoGo->activeSelf(); }, 200));
     const std::size_t opened = Application::openedUrls().size();
-    for (Button* button : cross->promoGo->GetComponentsInChildren<Button>())
-        if (button->gameObject().name == "Action") button->Press();
+    auto press = [&](const char* name) {
+        for (Button* button : cross->promoGo->GetComponentsInChildren<Button>())
+            if (button->gameObject().name == name) button->Press();
+    };
+    press("Action");
     ASSERT_EQ(Application::openedUrls().size(), opened + 1);
     EXPECT_EQ(Application::openedUrls().back(), Settings::GetString("pages.grimbalStorePage"));
-    Shown("ClosePopup")->Press();
+    press("Close");
     EXPECT_FALSE(cross->promoGo->activeSelf());
 }
 

@@ -86,7 +86,7 @@ void MenuAutoplay::Profile() {
 }
 
 // A popup over the home panel (an offer, another game's promotion) is closed before anything else.
-bool MenuAutoplay::ClosePopup() { return Click("NoThanks") || Click("Close") || Click("ClosePopup"); }
+bool MenuAutoplay::ClosePopup() { return Click("NoThanks") || Click("Close"); }
 
 void MenuAutoplay::Home() {
     if (ClosePopup()) return;
