@@ -48,7 +48,10 @@ Routine ViewSelectionManager::RequestPermissionAV() { return RequestCamera(); }
 
 Routine ViewSelectionManager::RequestCamera() {
     auto request = Permission::Request(Permission::kCamera);
-    co_await WaitUntil([request] { return request->isDone(); });
+    // The routine's own local keeps the request alive; a lambda that owned it crashed when the
+    // routine ended (GCC 12 destroys such a temporary of a co_await twice).
+    const PermissionRequest* asked = request.get();
+    co_await WaitUntil([asked] { return asked->isDone(); });
 }
 
 void ViewSelectionManager::OnClickKavrik() {
