@@ -1,7 +1,6 @@
 #include "content/GameHud.h"
 
 #include "content/Flags.h"
-#include "content/SocialControls.h"
 #include "content/UiKit.h"
 #include "gameplay/GameOver.h"
 #include "xr/FixedTouchField.h"
@@ -90,13 +89,6 @@ void BuildMultiplayerResult(GameObject& panel, GameOver& gameOver) {
     gameOver.flagSprites = Flags::Sprites();
 }
 
-// Sharing and the promotion cards wait on the result screen until the menus carry them.
-void BuildSocialControls(GameObject& panel) {
-    BuildShareButton(panel, {{0, 0}, {60, 60}, {360, 110}, {0, 0}}, *BuildSharing());
-    BuildPromo(panel, {{1, 0}, {-40, 40}, {480, 300}, {1, 0}});
-    BuildCrossPromo(panel, {{1, 0}, {-40, 360}, {480, 300}, {1, 0}});
-}
-
 void BuildGameOverPanel(GameObject& canvas, GameOver& gameOver) {
     GameObject* panel = Ui::Rect("GameOver", canvas, {Ui::kStretch});
     Ui::Picture("Dim", *panel, {Ui::kStretch}, Color{0, 0, 0, 0.6f});
@@ -104,7 +96,6 @@ void BuildGameOverPanel(GameObject& canvas, GameOver& gameOver) {
     gameOver.statusColors = {Color::Hex(0xC62828), Color::Hex(0x2E7D32)};  // loss, win
     BuildCareerResult(*panel, gameOver);
     BuildMultiplayerResult(*panel, gameOver);
-    BuildSocialControls(*panel);
 }
 
 }  // namespace

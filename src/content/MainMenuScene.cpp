@@ -7,6 +7,7 @@
 #include "content/MenuBackdrop.h"
 #include "content/MenuKit.h"
 #include "content/SceneServices.h"
+#include "content/SocialControls.h"
 #include "content/Scenes.h"
 #include "content/ViewRig.h"
 #include "online/NPreMultiplayer.h"
@@ -167,12 +168,21 @@ void BuildStoreRow(GameObject& column, NHomeManager& manager) {
     }
 }
 
+// Sharing and the Solvane strip in the bottom corners, either side of the banner, and the Grimbal
+// popup that comes up over the home panel each time it is shown.
+void BuildSocialRow(GameObject& home) {
+    BuildShareButton(home, {{0, 0}, {110, 22}, {330, 104}, {0, 0}}, *BuildSharing());
+    BuildPromo(home, {{1, 0}, {-40, 12}, {430, 130}, {1, 0}});
+    BuildCrossPromo(home, {{0.5f, 0.5f}, {0, 0}, {900, 520}});
+}
+
 NHomeManager* BuildHomePanel(GameObject& canvas, MenuManager& menu) {
     GameObject* home = Ui::Rect("Home", canvas, {Ui::kStretch});
     auto* manager = home->AddComponent<NHomeManager>();
     BuildTopBar(*home, *manager);
     BuildCarouselCard(*home, {{0.5f, 0}, {-440, 558}, {820, 760}}, *manager);
     BuildPlayColumn(*home, *manager, menu);
+    BuildSocialRow(*home);
     return manager;
 }
 

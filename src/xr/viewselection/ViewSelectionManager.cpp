@@ -48,10 +48,9 @@ Routine ViewSelectionManager::RequestPermissionAV() { return RequestCamera(); }
 
 Routine ViewSelectionManager::RequestCamera() {
     auto request = Permission::Request(Permission::kCamera);
-    // The routine's own local keeps the request alive; a lambda that owned it crashed when the
-    // routine ended (GCC 12 destroys such a temporary of a co_await twice).
-    const PermissionRequest* asked = request.get();
-    co_await WaitUntil([asked] { return asked->isDone(); });
+    // A named wait: GCC 12 destroys a lambda temporary inside a co_await expression twice.
+    const WaitUntil answered{[request] { return request->isDone(); }};
+    co_await answered;
 }
 
 void ViewSelectionManager::OnClickKavrik() {
