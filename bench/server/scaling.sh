@@ -103,7 +103,13 @@ measure() {  # NAME
     "$(echo $haproxy_cores | tr ' ' '\n' | median)" "$(echo $postgres_cores | tr ' ' '\n' | median)" >>"$work/summary"
 }
 
-echo "== $cpus CPUs: wrk on $wrk_cpus, servers, HAProxy and PostgreSQL on $server_cpus; load now $(load_now)"
+# What one synced 4 KiB write costs on this disk right now: every acknowledged write waits for one.
+sync_probe() {
+  dd if=/dev/zero of="$work/probe" bs=4k count=200 oflag=dsync 2>&1 | awk '/copied/ { for (i = 1; i <= NF; i++) if ($i == "s,") printf "%.3f", $(i-1) * 1000 / 200 }'
+  rm -f "$work/probe"
+}
+
+echo "== $cpus CPUs: wrk on $wrk_cpus, servers, HAProxy and PostgreSQL on $server_cpus; load now $(load_now); a synced 4 KiB write takes $(sync_probe) ms"
 printf '%-22s %8s %8s %8s %7s   %-16s %-8s %-8s %-8s\n' "setup" "req/s" "p50 ms" "p99 ms" "errors" \
   "load (1 min)" "servers" "haproxy" "postgres" >"$work/summary"
 printf '%-22s %8s %8s %8s %7s   %-16s %-8s %-8s %-8s\n' "" "" "" "" "" "" "(cores)" "(cores)" "(cores)" >>"$work/summary"
@@ -139,5 +145,5 @@ for n in $counts; do
   "$root/scripts/cluster" down >/dev/null 2>&1
 done
 
-echo "== summary ($connections connections, $duration per run, medians of $runs; wrk threads $wrk_threads on CPUs $wrk_cpus)"
+echo "== summary ($connections connections, $duration per run, medians of $runs; wrk threads $wrk_threads on CPUs $wrk_cpus; a synced 4 KiB write now $(sync_probe) ms)"
 cat "$work/summary"
