@@ -2,7 +2,9 @@
 // renderer): 20 robots kept in front of the player, the autoplay shooting at them. Reports
 // frames per second and percentiles of the frame, its logic (input to LateUpdate) and its
 // drawing, in milliseconds. Uncapped measures what the machine can do; capped is the game as
-// played (60 frames a second at most). ZENTARA_BENCH_SHOT=file.png keeps the last frame.
+// played (60 frames a second at most). The views side by side: normal, VR (two eyes and their
+// lens steps) and AR (over the synthetic camera's 640 × 480 picture), each in the same run.
+// ZENTARA_BENCH_SHOT=file.png keeps the last frame (of each view: the name gets the view's).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "gameplay/PlayerHealth.h"
 #include "platform/app/Engine.h"
 #include "platform/app/desktop/DesktopApp.h"
+#include "platform/device/camera/WebCamTexture.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Find.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -51,7 +54,7 @@ void KeepTwentyRobots() {
     }
 }
 
-void ArenaFrames(benchmark::State& state, bool capped) {
+void ArenaFrames(benchmark::State& state, bool capped, zentara::ViewChoice view = zentara::ViewChoice::normal) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zentara-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     if (auto error = PlayerPrefs::Open(dir.string())) {
@@ -73,6 +76,8 @@ void ArenaFrames(benchmark::State& state, bool capped) {
         setup.mode = 0;
         setup.autoplay = true;
         setup.seed = 3;
+        setup.view = view;
+        WebCamTexture::AddSyntheticCamera({});  // the AR view's camera picture
         zentara::GameSession session(setup);
         auto frame = [&] {
             KeepTwentyRobots();
@@ -90,7 +95,8 @@ void ArenaFrames(benchmark::State& state, bool capped) {
             render.push_back(app->lastFrame().renderMs);
         }
         // A person can look at what was measured: ZENTARA_BENCH_SHOT names a PNG for the last frame.
-        if (const char* shot = std::getenv("ZENTARA_BENCH_SHOT")) app->WriteScreenshot(shot);
+        if (const char* shot = std::getenv("ZENTARA_BENCH_SHOT"))
+            app->WriteScreenshot(std::string(shot) + "-" + zentara::ViewChoiceName(view) + ".png");
         double total = 0;
         for (double f : frames) total += f;
         state.counters["fps"] = frames.size() * 1000.0 / std::max(total, 1e-9);
@@ -109,9 +115,17 @@ void ArenaFrames(benchmark::State& state, bool capped) {
 
 void BM_ArenaTwentyRobotsUncapped(benchmark::State& state) { ArenaFrames(state, false); }
 void BM_ArenaTwentyRobotsCapped60(benchmark::State& state) { ArenaFrames(state, true); }
+void BM_ViewNormalUncapped(benchmark::State& state) { ArenaFrames(state, false, zentara::ViewChoice::normal); }
+void BM_ViewVRUncapped(benchmark::State& state) { ArenaFrames(state, false, zentara::ViewChoice::vr); }
+void BM_ViewARUncapped(benchmark::State& state) { ArenaFrames(state, false, zentara::ViewChoice::ar); }
+void BM_ViewVRCapped60(benchmark::State& state) { ArenaFrames(state, true, zentara::ViewChoice::vr); }
 
 BENCHMARK(BM_ArenaTwentyRobotsUncapped)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ArenaTwentyRobotsCapped60)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewNormalUncapped)->Iterations(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewVRUncapped)->Iterations(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewARUncapped)->Iterations(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewVRCapped60)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -118,10 +118,11 @@ std::string GameUsage() {
            "                        play mode written to the save before the game starts\n"
            "  --view normal|gyro|vr|ar|av\n"
            "                        view written to the save, as the view selection screen does\n"
-           "  --scene N             build index of the first scene (default 2, the game)\n"
+           "  --scene N             build index of the first scene: 0 view selection (default),\n"
+           "                        1 home, 2 the game\n"
            "  --seed N              seed of the game's random draws (default: a new one at every\n"
            "                        start; the run prints it as \"seed: N\" to repeat the game)\n"
-           "  --autoplay            let the autoplay driver aim and play\n"
+           "  --autoplay            let the autoplay driver click through the menus, aim and play\n"
            "  --frames N            stop after N frames\n"
            "  --fullscreen          open the window over the whole screen (F11 toggles)\n"
            "  --screenshot FILE     write the last drawn frame as PNG when the run ends\n"
@@ -130,8 +131,9 @@ std::string GameUsage() {
            "  --show-reminder ID    show the pending reminder ID if it is due, and end (run by its timer)\n"
            "  --help                print this text\n"
            "Headless, one line is printed per analytics event (\"event: Career Play\") and per\n"
-           "game end (\"result: win level=2 score=37\"); the run ends when the game asks for the\n"
-           "main menu or after --frames.\n";
+           "game end (\"result: win level=2 score=37\"); the run ends when it is back home after a\n"
+           "game, or after --frames. With --autoplay from the first screen it registers, picks the\n"
+           "view (--view, else normal) and plays a career game (--mode multiplayer: a match).\n";
 }
 
 }  // namespace zentara

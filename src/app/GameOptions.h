@@ -15,7 +15,7 @@ struct GameOptions {
     bool headless = false;
     bool autoplay = false;
     bool help = false;
-    int scene = 2;                        ///< build index loaded first
+    int scene = 0;                        ///< build index loaded first
     std::optional<int> level;             ///< career level written to the save before the game
     std::optional<int> mode;              ///< 0 career, 1 multiplayer
     std::optional<ViewChoice> view;

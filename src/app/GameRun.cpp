@@ -28,8 +28,8 @@ std::string ResultLine(const GameResult& result) {
 
 int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out) {
     GameSession session(SetupFrom(options));
-    if (!options.frames && options.scene == Scenes::kMainMenu) {
-        platform::Log::Error("the main menu has nothing to play yet; give --frames N to run it");
+    if (!options.frames && !options.autoplay && options.scene < Scenes::kGame) {
+        platform::Log::Error("nobody presses the menus' buttons headless; give --autoplay or --frames N");
         return 2;
     }
     session.onEvent = [&out](const std::string& name) { out << "event: " << name << '\n' << std::flush; };

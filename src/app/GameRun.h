@@ -1,5 +1,5 @@
 // Running the game from its command line: the save prepared from the options, then frames until
-// the game asks for the main menu, the app quits or --frames have run. The backend decides how
+// the run is back home after a game, the app quits or --frames have run. The backend decides how
 // a frame is shown; headless, events and results are printed as they happen.
 #pragma once
 
@@ -18,7 +18,7 @@ namespace zentara {
 /// The session the options ask for (the preferences store must be open).
 GameSetup SetupFrom(const GameOptions& options);
 
-/// Plays frames with `backend` until the game asks for the main menu, the app quits or the
+/// Plays frames with `backend` until the home scene follows a game, the app quits or the
 /// frame limit. `frameSeconds` is the frame time the autoplay plans for. Returns the exit code.
 int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out);
 

@@ -1,6 +1,7 @@
-// zentara: the game. In a window by default (the desktop backend); headless (--headless, or
-// when there is no display) it runs on a stepped clock of 50 frames a second and prints what
-// happens.
+// zentara: the game, from the view selection screen. In a window by default (the desktop
+// backend); headless (--headless, or when there is no display) it runs on a stepped clock of 50
+// frames a second and prints what happens. With no server address configured it starts the
+// embedded game server for the run.
 #include <charconv>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "app/GameOptions.h"
 #include "app/GameRun.h"
+#include "app/OnlineServer.h"
 #include "platform/app/desktop/RunDesktop.h"
 #include "platform/app/HeadlessApp.h"
 #include "platform/log/Log.h"
@@ -17,6 +19,7 @@
 #include "platform/services/AdNetwork.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/settings/Settings.h"
+#include "platform/storage/DataDirectory.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace {
@@ -62,10 +65,7 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
         session->onResult = [](const zentara::GameResult& r) { std::cout << zentara::ResultLine(r) << '\n' << std::flush; };
     };
     run.beforeFrame = [&](float seconds) { session->BeforeFrame(seconds); };
-    run.afterFrame = [&] {
-        session->AfterFrame();
-        if (session->menuReached()) session->PlayAgain();  // no menus yet: straight on to the next game
-    };
+    run.afterFrame = [&] { session->AfterFrame(); };
     std::string message;
     switch (platform::RunDesktop(run, &message)) {
         case platform::DesktopRunResult::Finished: return 0;
@@ -88,10 +88,12 @@ int main(int argc, char** argv) {
         std::cout << zentara::GameUsage();
         return 0;
     }
+    if (parsed.options.scene > zentara::Scenes::kTerraceGame)
+        return Fail("scene " + std::to_string(parsed.options.scene) + " is not in this build (0, 1, 2 or 3)");
     if (auto error = platform::PlayerPrefs::OpenDefault()) return Fail(*error);
-    const int scene = parsed.options.scene;
-    if (scene != zentara::Scenes::kMainMenu && scene != zentara::Scenes::kGame && scene != zentara::Scenes::kTerraceGame)
-        return Fail("scene " + std::to_string(scene) + " is not in this build (1, 2 or 3)");
+    std::string problem;
+    const zentara::OnlineServer server = zentara::OnlineServer::Start(platform::DataDirectory::Resolve(), &problem);
+    if (!problem.empty()) platform::Log::Warning(problem);
 
     zentara::GameOptions options = parsed.options;
     // Every game is a new one unless --seed fixes it; the line lets a run be repeated.

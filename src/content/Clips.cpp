@@ -102,7 +102,29 @@ Clip MakeMusic(const std::string& name, float bpm, const std::vector<int>& roots
     return clip;
 }
 
+// Three short beeps a second apart and a long high one as the match starts.
+Clip MakeCountdown() {
+    Clip clip = Make("Countdown", 3.6f);
+    for (int i = 0; i < clip->samples(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const int second = static_cast<int>(t);
+        const float inBeep = t - static_cast<float>(second);
+        const bool last = second == 3;
+        const float length = last ? 0.5f : 0.15f;
+        if (inBeep > length) continue;
+        const float hz = last ? 1320.0f : 880.0f;
+        const float envelope = std::min(1.0f, inBeep * 400.0f) * (1.0f - inBeep / length);
+        clip->data[static_cast<std::size_t>(i)] = 0.35f * envelope * Square(static_cast<double>(hz) * t);
+    }
+    return clip;
+}
+
 }  // namespace
+
+Clip Countdown() {
+    static Clip clip = MakeCountdown();
+    return clip;
+}
 
 Clip Laser() {
     static Clip clip = AudioClip::Sweep("Laser", 1800.0f, 300.0f, 0.18f, 0.35f, kRate);

@@ -17,6 +17,7 @@ Clip Spark();             ///< a bullet striking
 Clip PortalTransition();  ///< a portal opening or closing
 Clip PortalHum();         ///< an open portal (loops)
 Clip Click();             ///< a menu button
+Clip Countdown();         ///< the lobby's 3, 2, 1 before a match
 // The terrace's enemies and its far portal.
 Clip Incoming();          ///< a bot about to drop from the sky
 Clip Stomp();             ///< a heavy bot landing or turning to the player

@@ -1,12 +1,8 @@
 #include "content/GameHud.h"
 
 #include "content/Flags.h"
-#include "content/SocialControls.h"
 #include "content/UiKit.h"
 #include "gameplay/GameOver.h"
-#include "platform/ui/EventSystem.h"
-#include "ui/DisplayMessage.h"
-#include "ui/FadeManager.h"
 #include "xr/FixedTouchField.h"
 
 using namespace platform;
@@ -93,13 +89,6 @@ void BuildMultiplayerResult(GameObject& panel, GameOver& gameOver) {
     gameOver.flagSprites = Flags::Sprites();
 }
 
-// Sharing and the promotion cards wait on the result screen until the menus carry them.
-void BuildSocialControls(GameObject& panel) {
-    BuildShareButton(panel, {{0, 0}, {60, 60}, {360, 110}, {0, 0}}, *BuildSharing());
-    BuildPromo(panel, {{1, 0}, {-40, 40}, {480, 300}, {1, 0}});
-    BuildCrossPromo(panel, {{1, 0}, {-40, 360}, {480, 300}, {1, 0}});
-}
-
 void BuildGameOverPanel(GameObject& canvas, GameOver& gameOver) {
     GameObject* panel = Ui::Rect("GameOver", canvas, {Ui::kStretch});
     Ui::Picture("Dim", *panel, {Ui::kStretch}, Color{0, 0, 0, 0.6f});
@@ -107,37 +96,16 @@ void BuildGameOverPanel(GameObject& canvas, GameOver& gameOver) {
     gameOver.statusColors = {Color::Hex(0xC62828), Color::Hex(0x2E7D32)};  // loss, win
     BuildCareerResult(*panel, gameOver);
     BuildMultiplayerResult(*panel, gameOver);
-    BuildSocialControls(*panel);
-}
-
-void BuildMessages() {
-    GameObject* canvas = Ui::Canvas("MessageCanvas", 50);
-    auto* messages = canvas->AddComponent<DisplayMessage>();
-    GameObject* info = Ui::Rect("Info", *canvas, {{0.5f, 0.12f}, {}, {1300, 120}});
-    Ui::Picture("Back", *info, {Ui::kStretch}, kPanel);
-    messages->infoGo = info;
-    messages->infoTxt = Ui::Label("InfoText", *info, {Ui::kStretch}, "", 44, kWhite);
-}
-
-void BuildFader() {
-    GameObject* canvas = Ui::Canvas("FadeCanvas", 100);
-    auto* fader = canvas->AddComponent<FadeManager>();
-    fader->fadeImage = Ui::Picture("FadeImage", *canvas, {Ui::kStretch}, Color::black());
-    fader->startCol = Color::black();
-    fader->endCol = Color::clear();
 }
 
 }  // namespace
 
 GameHud BuildGameHud(GameOver& gameOver) {
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     GameHud hud;
     GameObject* canvas = Ui::Canvas("HudCanvas", 0);
     hud.touchField = BuildTouchField(*canvas);
     BuildPlayHud(*canvas, hud, gameOver);
     BuildGameOverPanel(*canvas, gameOver);
-    BuildMessages();
-    BuildFader();
     return hud;
 }
 

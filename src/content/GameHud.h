@@ -1,6 +1,6 @@
-// The game scene's screen: the HUD, the tutorial, the touch field that turns the view, the
-// game-over panels, the fader and the toast panel. Built by the game scene, which wires the
-// returned widgets into its components.
+// The game scene's screen: the HUD, the tutorial, the touch field that turns the view and the
+// game-over panels (the fader and the toasts come with the scene services). Built by the game
+// scene, which wires the returned widgets into its components.
 #pragma once
 
 #include <vector>

@@ -8,11 +8,11 @@
 #include "content/Looks.h"
 #include "content/MeshKit.h"
 #include "content/RobotKinds.h"
+#include "content/SceneServices.h"
 #include "content/Scenes.h"
 #include "content/Templates.h"
 #include "content/TerraceWorld.h"
 #include "content/ViewRig.h"
-#include "gameplay/AudioManager.h"
 #include "gameplay/CareerRoboSpawn.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameOver.h"
@@ -163,22 +163,6 @@ void BuildPool() {
         pool->pooledObjectTemplates.push_back({Templates::Robot(kinds[k], static_cast<int>(k)), k == 0 ? 8 : 2, true});
 }
 
-void BuildMusic() {
-    GameObject* go = GameObject::Create("AudioManager");
-    auto* music = go->AddComponent<AudioSource>();
-    music->loop = true;
-    music->volume = 0.35f;
-    music->playOnAwake = false;
-    auto* sfx = go->AddComponent<AudioSource>();
-    sfx->playOnAwake = false;
-    auto* manager = go->AddComponent<AudioManager>();
-    manager->audioSource = music;
-    manager->sfx = sfx;
-    manager->gameClips = Clips::GameMusic();
-    manager->menuClips = Clips::MenuMusic();
-    manager->sfxClips = {Clips::Click()};
-}
-
 void BuildController(const PlayerRig& rig, CareerRoboSpawn& spawner, TerraceSpawner& terrace, GameHud& hud,
                      GameOver& gameOver) {
     auto* controller = gameOver.gameObject().AddComponent<GameController>();
@@ -209,7 +193,7 @@ void BuildGame() {
     terrace.spawner->player = rig.player;
     CareerRoboSpawn* spawner = BuildCareerSpawner(*hud.objectivesText);
     BuildPool();
-    BuildMusic();
+    BuildSceneServices();
     BuildController(rig, *spawner, *terrace.spawner, hud, *gameOver);
 }
 

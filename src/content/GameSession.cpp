@@ -1,13 +1,11 @@
 #include "content/GameSession.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "analytics/CustomAnalytics.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameOver.h"
 #include "gameplay/PlayerHealth.h"
-#include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/app/Engine.h"
@@ -19,14 +17,28 @@ using namespace platform;
 
 namespace zentara {
 
-GameSession::GameSession(const GameSetup& setup) : autoplayOn_(setup.autoplay), firstScene_(setup.scene) {
+namespace {
+
+MenuAutoplay::Plan PlanOf(const GameSetup& setup) {
+    MenuAutoplay::Plan plan;
+    plan.userName = setup.userName;
+    plan.view = setup.view.value_or(ViewChoice::normal);
+    plan.multiplayer = setup.mode == 1;
+    return plan;
+}
+
+}  // namespace
+
+GameSession::GameSession(const GameSetup& setup)
+    : autoplayOn_(setup.autoplay), menuAutoplay_(PlanOf(setup)), firstScene_(setup.scene) {
     Scenes::RegisterAll();
     if (setup.seed) Random::InitState(*setup.seed);
     CustomAnalytics::eventLogged = [this](const std::string& name) {
         if (onEvent) onEvent(EventDisplayName(name));
     };
     SceneManager::LoadSceneImmediately(setup.scene);
-    ApplySetup(setup);
+    // The menus read the save as they open, so a menu scene opens again on the prepared save.
+    if (ApplySetup(setup) && setup.scene < Scenes::kGame) SceneManager::LoadSceneImmediately(setup.scene);
 }
 
 // The run is over: every object and routine goes (there is no other tear-down of the engine),
@@ -37,9 +49,9 @@ GameSession::~GameSession() {
 }
 
 // Written as the menus and the view selection screen would have left the save. The managers
-// have loaded their records on creation; nothing reads them before the first frame.
-void GameSession::ApplySetup(const GameSetup& setup) {
-    if (!setup.level && !setup.mode && !setup.view) return;
+// have loaded their records on creation.
+bool GameSession::ApplySetup(const GameSetup& setup) {
+    if (!setup.level && !setup.mode && !setup.view) return false;
     SaveState& state = SaveManager::instance->state;
     if (setup.level) state.playerLevel = *setup.level;
     if (setup.mode) state.gameModeSelected = *setup.mode;
@@ -52,21 +64,20 @@ void GameSession::ApplySetup(const GameSetup& setup) {
         xr.Save();
         xr.Load();
     }
-}
-
-void GameSession::PlayAgain() {
-    menuReached_ = false;
-    SceneManager::LoadScene(Scenes::kGame);
+    return true;
 }
 
 void GameSession::BeforeFrame(float frameSeconds) {
-    if (autoplayOn_) autoplay_.BeforeFrame(frameSeconds);
+    if (!autoplayOn_) return;
+    if (SceneManager::GetActiveScene().buildIndex >= Scenes::kGame) autoplay_.BeforeFrame(frameSeconds);
+    else menuAutoplay_.BeforeFrame(frameSeconds);
 }
 
 void GameSession::AfterFrame() {
     WatchGame();
     const int scene = SceneManager::GetActiveScene().buildIndex;
-    if (scene == Scenes::kMainMenu && firstScene_ != Scenes::kMainMenu) menuReached_ = true;
+    if (scene >= Scenes::kGame) gamePlayed_ = true;
+    if (scene == Scenes::kMainMenu && gamePlayed_) menuReached_ = true;
 }
 
 void GameSession::WatchGame() {

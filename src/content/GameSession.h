@@ -1,6 +1,7 @@
 // One run of the game as the executable, the simulator and the end-to-end tests drive it: the
 // save prepared as the menus would leave it, the first scene loaded, the autoplay input fed
-// before each frame, and each game's result and the return to the main menu noticed after it.
+// before each frame (the menus' clicks in the menu scenes, aiming in a game), and each game's
+// result and the return to the home scene noticed after it.
 //
 //   GameSession session(setup);
 //   while (!session.menuReached()) { session.BeforeFrame(dt); MainLoop::RunFrame(backend); session.AfterFrame(); }
@@ -15,6 +16,7 @@
 #include "content/Scenes.h"
 #include "content/ViewChoice.h"
 #include "content/autoplay/Autoplay.h"
+#include "content/autoplay/MenuAutoplay.h"
 #include "platform/scene/Ref.h"
 
 class GameController;
@@ -28,6 +30,7 @@ struct GameSetup {
     std::optional<ViewChoice> view;
     std::optional<std::uint64_t> seed;
     bool autoplay = false;
+    std::string userName = "Autopilot";  ///< what the autoplay types when it registers
 };
 
 struct GameResult {
@@ -60,19 +63,19 @@ public:
     void AfterFrame();
 
     const std::vector<GameResult>& results() const { return results_; }
-    /// The main menu was loaded after the first scene.
+    /// The home scene was loaded after a game of this run.
     bool menuReached() const { return menuReached_; }
-    /// Loads the game scene again for the next game (at the end of this frame), at the level the
-    /// save now holds. Until the menus exist the window goes on this way.
-    void PlayAgain();
 
 private:
-    void ApplySetup(const GameSetup& setup);
+    /// True when it changed the save.
+    bool ApplySetup(const GameSetup& setup);
     void WatchGame();
 
     bool autoplayOn_ = false;
     Autoplay autoplay_;
+    MenuAutoplay menuAutoplay_;
     int firstScene_ = 0;
+    bool gamePlayed_ = false;  // a game scene has been shown
     bool menuReached_ = false;
     std::vector<GameResult> results_;
     platform::Ref<GameController> watched_;  // the controller of the game being watched

@@ -83,7 +83,7 @@ RobotKind Titan() {
     k.flight = {.flyspeed = 8, .turnSpeed = 0.6f, .attackDist = 125, .farDist = 165, .waitAtFarEnd = true};
     k.maxHealth = 500;
     k.scorePoints = 5;
-    k.damageAmount = 120;
+    k.damageAmount = 90;
     return k;
 }
 
@@ -141,7 +141,7 @@ RobotKind Juggernaut() {
     k.flight = {.flyspeed = 10, .turnSpeed = 0.8f, .waitAtFarEnd = true};
     k.maxHealth = 260;
     k.scorePoints = 5;
-    k.damageAmount = 100;
+    k.damageAmount = 85;
     return k;
 }
 

@@ -6,6 +6,7 @@ namespace zentara::Scenes {
 
 void RegisterAll() {
     RegisterJoystickSetup();
+    platform::SceneManager::Register(kViewSelection, kViewSelectionName, BuildViewSelection);
     platform::SceneManager::Register(kMainMenu, kMainMenuName, BuildMainMenu);
     platform::SceneManager::Register(kGame, kGameName, BuildGame);
     platform::SceneManager::Register(kTerraceGame, kTerraceGameName, BuildGame);

@@ -3,8 +3,10 @@
 
 namespace zentara::Scenes {
 
+inline constexpr int kViewSelection = 0;
 inline constexpr int kMainMenu = 1;
 inline constexpr int kGame = 2;
+inline constexpr const char* kViewSelectionName = "0_ViewSelection";
 /// The fixed terrace game under multiplayer rules: the game scene, which the controller tells apart.
 inline constexpr int kTerraceGame = 3;
 inline constexpr const char* kMainMenuName = "1_MainMenu";
@@ -20,6 +22,7 @@ void RegisterAll();
 void BuildPersistentManagers();
 /// Makes the joystick setup wizard loadable from its resource path (safe to call again).
 void RegisterJoystickSetup();
+void BuildViewSelection();
 void BuildMainMenu();
 void BuildGame();
 

@@ -1,5 +1,6 @@
 #include "content/SocialControls.h"
 
+#include "content/MenuKit.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "social/CrossPromo.h"
@@ -13,51 +14,63 @@ using namespace platform;
 namespace zentara::Scenes {
 namespace {
 
-const Color kNeon = Color::Hex(0x18FFFF);
-const Color kCard{0.02f, 0.03f, 0.08f, 0.92f};
+using Menu::Icon;
 
-Button* LabelledButton(const std::string& name, GameObject& parent, Ui::Box box, const std::string& caption, Color back,
-                       int fontSize) {
-    Image* face = Ui::Picture(name, parent, box, back);
-    face->raycastTarget = true;
-    Ui::Label("Label", face->gameObject(), {Ui::kStretch}, caption, fontSize, Color::black());
-    return face->gameObject().AddComponent<Button>();
+struct CardButtons {
+    Button* action = nullptr;
+    Button* close = nullptr;
+};
+
+Button* CloseCross(GameObject& card, float inset) {
+    return Menu::Ghost("Close", card, {{1, 1}, {-inset, -inset}, {52, 52}, {1, 1}}, "X", Menu::kMuted, std::nullopt, 28);
 }
 
-// A card with a heading, a line of text, an action button and a close button in its corner.
-GameObject* PromoCard(GameObject& holder, const std::string& game, const std::string& line, const std::string& action,
-                      Button*& actionButton, Button*& closeButton) {
-    Image* card = Ui::Picture("Card", holder, {Ui::kStretch}, kCard);
-    card->raycastTarget = true;
-    GameObject& go = card->gameObject();
-    Ui::Label("Game", go, {{0.5f, 1}, {0, -20}, {440, 70}, {0.5f, 1}}, game, 52, kNeon);
-    Ui::Label("Line", go, {{0.5f, 0.5f}, {0, 10}, {440, 80}}, line, 30, Color::white());
-    actionButton = LabelledButton("Action", go, {{0.5f, 0}, {0, 24}, {300, 76}, {0.5f, 0}}, action, kNeon, 34);
-    closeButton = LabelledButton("Close", go, {{1, 1}, {-8, -8}, {56, 56}, {1, 1}}, "X", Color::Hex(0xB0BEC5), 34);
-    return &go;
+// A strip: the game's name and a line on the left, the download button on the right.
+CardButtons StripCard(GameObject& holder, const std::string& game, const std::string& line, const std::string& action) {
+    GameObject& card = Menu::Panel("Card", holder, {Ui::kStretch}, Menu::kGold)->gameObject();
+    Menu::Title("Game", card, {{0, 1}, {24, -14}, {300, 60}, {0, 1}}, game, 40, Menu::kGold, TextAnchor::MiddleLeft);
+    Menu::Caption("Line", card, {{0, 0}, {24, 16}, {220, 50}, {0, 0}}, line, 24, Menu::kMuted, TextAnchor::MiddleLeft);
+    CardButtons buttons;
+    buttons.action = Menu::Action("Action", card, {{1, 0}, {-24, 18}, {170, 66}, {1, 0}}, action, Menu::kOrangeFace,
+                                  std::nullopt, 30);
+    buttons.close = CloseCross(card, 6);
+    return buttons;
+}
+
+// A popup card over the screen, its message in the middle and the play button below.
+CardButtons PopupCard(GameObject& holder, const std::string& game, const std::string& line, const std::string& action) {
+    Ui::Picture("Backing", holder, {Ui::kStretch}, Color{0.03f, 0.02f, 0.08f, 0.96f});  // the menu must not show through
+    GameObject& card = Menu::Panel("Card", holder, {Ui::kStretch}, Menu::kMagenta)->gameObject();
+    Menu::Caption("New", card, {{0.5f, 1}, {0, -40}, {600, 40}, {0.5f, 1}}, "NEW FROM THE MAKERS", 28, Menu::kMuted);
+    Menu::Title("Game", card, {{0.5f, 1}, {0, -90}, {640, 100}, {0.5f, 1}}, game, 84, Menu::kMagenta);
+    Menu::Caption("Line", card, {{0.5f, 0.5f}, {0, -20}, {640, 50}}, line, 32, Color::white());
+    CardButtons buttons;
+    buttons.action = Menu::Action("Action", card, {{0.5f, 0}, {0, 40}, {360, 96}, {0.5f, 0}}, action, Menu::kMagentaFace,
+                                  Icon::Play, 44);
+    buttons.close = CloseCross(card, 14);
+    return buttons;
 }
 
 }  // namespace
 
 GameObject* BuildShareButton(GameObject& parent, Ui::Box box, NativeShareManager& manager) {
-    Button* button = LabelledButton("ShareButton", parent, box, "SHARE", Color::Hex(0xFFD740), 44);
-    Ref<NativeShareManager> target = &manager;
-    button->onClick.AddListener([target] {
-        if (target) target->ShareCurrentScreenshot();
-    });
+    Button* button = Menu::Action("ShareButton", parent, box, "SHARE", Menu::kCyanFace, Icon::Camera, 40);
+    Menu::Bind(*button, manager, &NativeShareManager::ShareCurrentScreenshot);
     return &button->gameObject();
 }
 
 CrossPromo* BuildCrossPromo(GameObject& parent, Ui::Box box) {
-    GameObject* holder = Ui::Rect("CrossPromo", parent, box);
+    GameObject* holder = Ui::Rect("CrossPromo", parent, {Ui::kStretch});
     holder->SetActive(false);  // the scene's values are in place before the component wakes
     auto* promo = holder->AddComponent<CrossPromo>();
-    Button *download = nullptr, *close = nullptr;
-    promo->promoGo = PromoCard(*holder, "GRIMBAL", "From the makers of Zentara", "PLAY", download, close);
-    promo->promoGo->SetActive(false);
-    Ref<CrossPromo> target = promo;
-    download->onClick.AddListener([target] { target->OnClickPromo(); });
-    close->onClick.AddListener([target] { target->OnClickClose(); });
+    GameObject* panel = Ui::Rect("PromoPanel", *holder, {Ui::kStretch});
+    Ui::Picture("Dim", *panel, {Ui::kStretch}, Color{0, 0, 0, 0.6f})->raycastTarget = true;  // the menu waits behind it
+    CardButtons buttons = PopupCard(*Ui::Rect("Popup", *panel, box), "GRIMBAL", "Build, battle and conquer the skies",
+                                    "PLAY NOW");
+    promo->promoGo = panel;
+    panel->SetActive(false);
+    Menu::Bind(*buttons.action, *promo, &CrossPromo::OnClickPromo);
+    Menu::Bind(*buttons.close, *promo, &CrossPromo::OnClickClose);
     holder->SetActive(true);
     return promo;
 }
@@ -66,11 +79,11 @@ Promo* BuildPromo(GameObject& parent, Ui::Box box) {
     GameObject* holder = Ui::Rect("Promo", parent, box);
     holder->SetActive(false);
     auto* promo = holder->AddComponent<Promo>();
-    Button *download = nullptr, *close = nullptr;
-    promo->promo = PromoCard(*holder, "SOLVANE", "Try our puzzle adventure", "DOWNLOAD", download, close);
-    Ref<Promo> target = promo;
-    download->onClick.AddListener([target] { target->OnClickDownload(); });
-    close->onClick.AddListener([target] { target->OnClickClose(); });
+    GameObject* panel = Ui::Rect("PromoPanel", *holder, {Ui::kStretch});
+    CardButtons buttons = StripCard(*panel, "SOLVANE", "A puzzle adventure", "GET IT");
+    promo->promo = panel;
+    Menu::Bind(*buttons.action, *promo, &Promo::OnClickDownload);
+    Menu::Bind(*buttons.close, *promo, &Promo::OnClickClose);
     holder->SetActive(true);
     return promo;
 }

@@ -11,9 +11,10 @@ namespace zentara::Scenes {
 
 /// A "SHARE" button that starts a share of the current screen through `manager`.
 platform::GameObject* BuildShareButton(platform::GameObject& parent, Ui::Box box, NativeShareManager& manager);
-/// The Grimbal card: a holder carrying CrossPromo, whose card shows 2 s after it is activated.
+/// The Grimbal popup at `box` over `parent`: CrossPromo on a holder stretched over the parent,
+/// whose card pops up 2 s after each activation.
 CrossPromo* BuildCrossPromo(platform::GameObject& parent, Ui::Box box);
-/// The Solvane card: a holder carrying Promo, whose card shows at once, with a download button.
+/// The Solvane strip at `box`: Promo, whose card shows at once, with its download button.
 Promo* BuildPromo(platform::GameObject& parent, Ui::Box box);
 /// The scene's share manager.
 NativeShareManager* BuildSharing();

@@ -30,10 +30,10 @@ Routine Snake::SetFirstPoint() {
 }
 
 void Snake::Update() {
-    head().Translate(Vector3::forward() * (currentSpeed * Time::deltaTime), Space::Self);
+    const Flight flight = FlyAhead(head(), currentSpeed * Time::deltaTime);
     Move();
-    SteerToward(head(), randomiseNextPt, turnSpeed);
-    NextWaypoint();
+    SteerToward(head(), flight, randomiseNextPt, turnSpeed);
+    NextWaypoint(flight.position);
 }
 
 // Each part is drawn toward the one in front of it, already moved this frame. The rate follows
@@ -48,8 +48,8 @@ void Snake::Move() {
     }
 }
 
-void Snake::NextWaypoint() {
-    distToNext = randomiseNextPt - head().position();
+void Snake::NextWaypoint(Vector3 headPosition) {
+    distToNext = randomiseNextPt - headPosition;
     if (distToNext.magnitude() >= kWaypointReach || wayPoints.empty()) return;
     const int count = static_cast<int>(wayPoints.size());
     if (++currentWaypoint == count) currentWaypoint = loopPoint;

@@ -50,7 +50,7 @@ private:
     platform::Routine Roar();
     platform::Routine OnAttack();
     void Move();
-    void NextWaypoint();
+    void NextWaypoint(platform::Vector3 headPosition);
     platform::Transform& head() const;
 
     float currentSpeed = 0;

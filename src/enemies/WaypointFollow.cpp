@@ -21,13 +21,13 @@ Routine WaypointFollow::SetFirstPoint() {
 }
 
 void WaypointFollow::Update() {
-    transform().Translate(Vector3::forward() * (speed * Time::deltaTime), Space::Self);
-    SteerToward(transform(), randomiseNextPt, turnSpeed);
-    NextWaypoint();
+    const Flight flight = FlyAhead(transform(), speed * Time::deltaTime);
+    SteerToward(transform(), flight, randomiseNextPt, turnSpeed);
+    NextWaypoint(flight.position);
 }
 
-void WaypointFollow::NextWaypoint() {
-    distToNext = randomiseNextPt - transform().position();
+void WaypointFollow::NextWaypoint(Vector3 position) {
+    distToNext = randomiseNextPt - position;
     if (distToNext.magnitude() >= kWaypointReach || wayPoints.empty()) return;
     const int count = static_cast<int>(wayPoints.size());
     if (++currentWaypoint == count) currentWaypoint = 0;

@@ -26,7 +26,7 @@ public:
 
 private:
     platform::Routine SetFirstPoint();
-    void NextWaypoint();
+    void NextWaypoint(platform::Vector3 position);
 
     platform::Vector3 distToNext{};
     platform::Ref<platform::Transform> nextWaypoint;

@@ -122,13 +122,14 @@ void TerraceSpawner::Send(int kind) {
     }
     GameObject* enemy = ObjectsPooler::instance->InstantiatePooledObject(robos.at(At(kind)), at, Quaternion::identity());
     if (!enemy) return;  // the pool has said why
-    if (auto* landing = enemy->GetComponent<TerraceLanding>()) {
-        landing->x = at.x;
-        landing->z = at.z;
-        landing->yStart = kDropHeight;
-        landing->player = player;
-    }
-    if (kind == kDrone || kind == kSnake) {
+    if (kind <= kTurret) {
+        if (auto* landing = enemy->GetComponent<TerraceLanding>()) {
+            landing->x = at.x;
+            landing->z = at.z;
+            landing->yStart = kDropHeight;
+            landing->player = player;
+        }
+    } else if (kind != kSaucer) {
         const Waypoints& route = RouteOf(kind == kDrone ? 0 : 2);
         if (auto* follower = enemy->GetComponent<TerraceRoute>()) follower->wayPoints = route.wayPoints;
     }

@@ -13,7 +13,7 @@ TEST(GameOptions, NoArgumentsGiveTheDefaults) {
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.autoplay);
     EXPECT_FALSE(o.help);
-    EXPECT_EQ(o.scene, 2);
+    EXPECT_EQ(o.scene, 0);
     EXPECT_FALSE(o.level || o.mode || o.view || o.seed || o.frames);
 }
 

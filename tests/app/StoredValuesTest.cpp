@@ -30,7 +30,7 @@ TEST(StoredValues, ACareerWinAtTheTopLevelWithFullTokensKeepsBothAtTheTop) {
     progress.health = 1e6f;  // twenty robots: an armour that lasts until the autoplay has hit them all
     const Quorin::XR::SaveState view = ArView();
     StoreRecords(dir.path(), &progress, &view, nullptr);
-    const ProcessRun run = RunZentara("--headless --autoplay --seed 3 --data-dir " + dir.path());
+    const ProcessRun run = RunZentara("--headless --scene 2 --autoplay --seed 3 --data-dir " + dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("result: win level=2147483647 "), std::string::npos) << run.out;
     const SaveState saved = StoredProgress(dir.path());
@@ -45,7 +45,7 @@ TEST(StoredValues, AMultiplayerWinWithCountersAtTheTopKeepsThemThere) {
     progress.multiWins = kIntMax;
     progress.tokens = kIntMax - 50;
     StoreRecords(dir.path(), &progress, nullptr, nullptr);
-    const ProcessRun run = RunZentara("--headless --autoplay --seed 3 --data-dir " + dir.path());
+    const ProcessRun run = RunZentara("--headless --scene 2 --autoplay --seed 3 --data-dir " + dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("result: win multiplayer"), std::string::npos) << run.out;
     const SaveState saved = StoredProgress(dir.path());
@@ -61,7 +61,7 @@ TEST(StoredValues, AnUnknownPlayModeIsACareerGameThatEnds) {
         progress.gameModeSelected = mode;
         progress.playerLevel = 2;
         StoreRecords(dir.path(), &progress, nullptr, nullptr);
-        const ProcessRun run = RunZentara("--headless --autoplay --seed 3 --frames 30000 --data-dir " + dir.path());
+        const ProcessRun run = RunZentara("--headless --scene 2 --autoplay --seed 3 --frames 30000 --data-dir " + dir.path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.out.find("event: Career Play\n"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("result: win level=2 "), std::string::npos) << run.out;
@@ -85,7 +85,7 @@ TEST(StoredValues, ArmourStatsThatCouldNeverEndAGameAreTakenAsANewRecordsAndTheG
         progress.health = c.health;
         progress.damage = c.damage;
         StoreRecords(dir.path(), &progress, nullptr, nullptr);
-        const ProcessRun run = RunZentara("--headless --autoplay --seed 3 --frames 30000 --data-dir " + dir.path());
+        const ProcessRun run = RunZentara("--headless --scene 2 --autoplay --seed 3 --frames 30000 --data-dir " + dir.path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.out.find("result: win level=2 "), std::string::npos) << run.out;
     }

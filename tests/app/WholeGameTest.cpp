@@ -61,7 +61,7 @@ protected:
 
 TEST(ZentaraExecutable, AutoplayWinsCareerLevelTwoAndTheSaveReadsLevelThree) {
     zentara::testing::TempDir dir;
-    const ProcessRun run = RunZentara("--headless --autoplay --level 2 --seed 7 --data-dir " + dir.path());
+    const ProcessRun run = RunZentara("--headless --scene 2 --autoplay --level 2 --seed 7 --data-dir " + dir.path());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("event: Career Play\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("result: win level=2 score="), std::string::npos) << run.out;
@@ -101,9 +101,9 @@ TEST(ZentaraExecutable, BadArgumentsAndHelp) {
 TEST(ZentaraExecutable, ANewPlayersFirstGameIsATerraceLevelThatAutoplayWinsAndSaves) {
     zentara::testing::TempDir dir;
     // Started and left at once, a fresh save is stored as it begins: at level 1.
-    EXPECT_EQ(RunZentara("--headless --frames 3 --data-dir " + dir.path()).exitCode, 0);
+    EXPECT_EQ(RunZentara("--headless --scene 2 --frames 3 --data-dir " + dir.path()).exitCode, 0);
     EXPECT_EQ(StoredProgress(dir.path()).playerLevel, 1);
-    const ProcessRun run = RunZentara("--headless --autoplay --seed 5 --data-dir " + dir.path());
+    const ProcessRun run = RunZentara("--headless --scene 2 --autoplay --seed 5 --data-dir " + dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("event: Career Play\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("result: win level=1 score="), std::string::npos) << run.out;

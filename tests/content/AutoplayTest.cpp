@@ -5,11 +5,13 @@
 #include "content/GameSession.h"
 #include "enemies/RoboHealth.h"
 #include "gameplay/GameController.h"
+#include "gameplay/HitTable.h"
 #include "gameplay/ObjectsPooler.h"
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "support/TempDir.h"
 #include "support/EngineFixture.h"
@@ -27,9 +29,9 @@ protected:
         session.reset();
         PlayerPrefs::Close();
     }
-    void Start(ViewChoice view) {
+    void Start(ViewChoice view, int level = 2) {
         GameSetup setup;
-        setup.level = 2;
+        setup.level = level;
         setup.view = view;
         setup.seed = 21;
         setup.autoplay = true;
@@ -49,6 +51,23 @@ protected:
             if (!copy->GetComponent<Collider>()->enabled()) continue;
             const Vector3 to = copy->transform().position() - Eye().position();
             if (to.magnitude() < nearest) nearest = to.magnitude(), best = Vector3::Angle(Eye().forward(), to);
+        }
+        return best;
+    }
+    /// Degrees between the view and the nearest terrace enemy in sight (a collider the bullets
+    /// can hurt through, its model shown); 180 when there is none.
+    float OffTerraceTarget() const {
+        float best = 180, nearest = 1e9f;
+        for (auto& copy : ObjectsPooler::instance->pooledObjectList) {
+            if (!copy || !copy->activeInHierarchy()) continue;
+            for (Collider* c : copy->GetComponentsInChildren<Collider>()) {
+                if (!c->enabled() || !FindHitTarget(c->gameObject())) continue;
+                MeshRenderer* model = c->gameObject().GetComponentInChildren<MeshRenderer>(true);
+                if (!model) model = copy->GetComponentInChildren<MeshRenderer>(true);
+                if (!model || !model->gameObject().activeInHierarchy()) continue;
+                const Vector3 to = c->transform().TransformPoint(c->center) - Eye().position();
+                if (to.magnitude() < nearest) nearest = to.magnitude(), best = Vector3::Angle(Eye().forward(), to);
+            }
         }
         return best;
     }
@@ -81,6 +100,22 @@ TEST_F(AutoplayTest, NormalViewDragsAFingerAndTracksTheNearestRobotAtABoundedRat
     EXPECT_GT(largest, 0.5f);  // it did turn
     EXPECT_LT(OffTarget(), 4.0f);
     EXPECT_NE(GameController::instance->camDrag->yawDegrees() + GameController::instance->camDrag->pitchDegrees(), 0);
+}
+
+TEST_F(AutoplayTest, OnTheTerraceItTracksTheNearestTerraceEnemyInSightAndClearsLevelOne) {
+    Start(ViewChoice::normal, 1);
+    ASSERT_TRUE(RunUntil([&] { return OffTerraceTarget() < 180; }, 20 * 50));
+    // Once it has turned to the first enemy it keeps the nearest one in its sights, most frames.
+    PlayAndMeasureTurns(3 * 50);
+    int onTarget = 0, frames = 0;
+    while (session->results().empty() && frames < 300 * 50) {
+        Frame();
+        ++frames;
+        onTarget += OffTerraceTarget() < 4.0f;
+    }
+    ASSERT_EQ(session->results().size(), 1u);
+    EXPECT_TRUE(session->results().front().win);
+    EXPECT_GT(onTarget, frames / 2);
 }
 
 TEST_F(AutoplayTest, GyroViewTurnsTheHeadThatTheGameReads) {

@@ -33,6 +33,12 @@ ArenaTest::ArenaTest() {
     spawner->spawnedRobos = 3;
     spawner->objectivesTexts = Make("Tally")->AddComponent<Text>();
 
+    terrace = MakeWith<TerraceSpawner>("TerraceSpawner");
+    terrace->SetEnabled(false);
+    terrace->destroyedCount.assign(kTerraceKinds, 0);
+    terrace->totalRobosSpawned = 100;
+    terrace->objectivesTexts = Make("TerraceTally")->AddComponent<Text>();
+
     pool = MakeWith<ObjectsPooler>("Pool");
     pool->pooledObjectTemplates = {{ObjectTemplate{"SmallExplosionEffect", [](GameObject&) {}}, 1, true}};
     Frames(1);  // PlayerHealth and the pool start

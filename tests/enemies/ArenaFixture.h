@@ -1,6 +1,7 @@
 // A small arena for the robot tests: real save stores on a temporary preferences file, a game
 // controller and the player's health (their per-frame parts off, as before a game), the career
-// spawner's books, and a pool with an explosion. Robots are built like the game's, from parts.
+// and terrace spawners' books, and a pool with an explosion. Robots are built like the game's,
+// from parts.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/ObjectsPooler.h"
 #include "gameplay/PlayerHealth.h"
+#include "gameplay/TerraceSpawner.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -48,6 +50,7 @@ protected:
     GameController* controller = nullptr;
     PlayerHealth* health = nullptr;
     CareerRoboSpawn* spawner = nullptr;
+    TerraceSpawner* terrace = nullptr;  // off: its books count the terrace kills
     ObjectsPooler* pool = nullptr;
     platform::Transform* player = nullptr;
 };

@@ -78,8 +78,9 @@ TEST_F(ARModeTest, ATurnedOrMirroredPictureIsTurnedBackAndFlipped) {
         Frames(2);
         const Transform& image = ar->background->transform();
         EXPECT_EQ(image.localScale(), (Vector3{1, c.mirrored ? -1.0f : 1.0f, 1}));
-        EXPECT_NEAR(Quaternion::Angle(image.localRotation(), Quaternion::Euler(0, 0, -static_cast<float>(c.rotation))), 0, 0.01f);
-        ExpectNear(image.localRotation() * Vector3::right(), Quaternion::AngleAxis(-static_cast<float>(c.rotation), Vector3::forward()) * Vector3::right());
+        const float back = -static_cast<float>(c.rotation);
+        EXPECT_NEAR(Quaternion::Angle(image.localRotation(), Quaternion::Euler(0, 0, back)), 0, 0.01f);
+        ExpectNear(image.localRotation() * Vector3::right(), Quaternion::AngleAxis(back, Vector3::forward()) * Vector3::right());
         Destroy(&ar->gameObject());
         Frames(1);
     }

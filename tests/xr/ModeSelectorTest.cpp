@@ -30,16 +30,22 @@ protected:
         arMode = Make("Background")->AddComponent<Quorin::XR::ARMode>();
         arMode->SetEnabled(false);
         for (const char* name : {"Floor", "Pylon", "Terrace"}) scenery.push_back(Make(name));
-        selector = Make("ModeSelector")->AddComponent<ModeSelector>();
-        selector->arMode = arMode;
-        selector->mainCamera = main;
-        selector->vrCamera = vr;
-        selector->arCamera = ar;
-        selector->arvrCamera = arvr;
-        selector->vrCamObject = vrCamObject;
-        for (GameObject* go : scenery) selector->nonARObjects.push_back(go);
-        selector->mainLensCorrection = mainLens;
-        selector->vrLensCorrection = vrLens;
+        selector = Selector();
+    }
+
+    /// A selector wired to the fixture's cameras and scenery, as a scene sets it.
+    ModeSelector* Selector() {
+        auto* s = Make("ModeSelector")->AddComponent<ModeSelector>();
+        s->arMode = arMode;
+        s->mainCamera = main;
+        s->vrCamera = vr;
+        s->arCamera = ar;
+        s->arvrCamera = arvr;
+        s->vrCamObject = vrCamObject;
+        for (GameObject* go : scenery) s->nonARObjects.push_back(go);
+        s->mainLensCorrection = mainLens;
+        s->vrLensCorrection = vrLens;
+        return s;
     }
 
     bool SceneryShown() const {
@@ -63,7 +69,7 @@ protected:
 
 struct Row {
     const char* mode;
-    void (ModeSelector::*select)();
+    void (*select)(ModeSelector&);
     bool vrCamObject, nonAR, arMode, vrCamera, arCamera, arvrCamera;
     Rect mainRect, arRect;
     CameraClearFlags clear;
@@ -72,11 +78,15 @@ struct Row {
 };
 
 constexpr Rect kFull{0, 0, 1, 1}, kRight{0.5f, 0, 1, 1}, kLeft{-0.5f, 0, 1, 1};
+void SelectGyro(ModeSelector& s) { s.OnSelectGyroMode(); }
+void SelectVR(ModeSelector& s) { s.OnSelectVRMode(); }
+void SelectAR(ModeSelector& s) { s.OnSelectARMode(); }
+void SelectAV(ModeSelector& s) { s.OnSelectAVMode(); }
 const Row kRows[] = {
-    {"Gyro", &ModeSelector::OnSelectGyroMode, false, true, false, false, false, false, kFull, kFull, CameraClearFlags::Skybox, 60, 0.1f, false, false},
-    {"VR", &ModeSelector::OnSelectVRMode, true, true, false, true, false, false, kRight, kFull, CameraClearFlags::Skybox, 100, 0.6f, true, false},
-    {"AR", &ModeSelector::OnSelectARMode, false, false, true, false, true, false, kFull, kFull, CameraClearFlags::Depth, 60, 0.0f, false, true},
-    {"AV", &ModeSelector::OnSelectAVMode, true, false, true, true, true, true, kRight, kRight, CameraClearFlags::Depth, 100, 0.6f, true, true},
+    {"Gyro", SelectGyro, false, true, false, false, false, false, kFull, kFull, CameraClearFlags::Skybox, 60, 0.1f, false, false},
+    {"VR", SelectVR, true, true, false, true, false, false, kRight, kFull, CameraClearFlags::Skybox, 100, 0.6f, true, false},
+    {"AR", SelectAR, false, false, true, false, true, false, kFull, kFull, CameraClearFlags::Depth, 60, 0.0f, false, true},
+    {"AV", SelectAV, true, false, true, true, true, true, kRight, kRight, CameraClearFlags::Depth, 100, 0.6f, true, true},
 };
 
 TEST_F(ModeSelectorTest, EachSelectionSetsItsColumnOfTheTableAndStoresTheFlags) {
@@ -84,9 +94,9 @@ TEST_F(ModeSelectorTest, EachSelectionSetsItsColumnOfTheTableAndStoresTheFlags) 
     for (const Row& from : kRows)
         for (const Row& row : kRows) {
             SCOPED_TRACE(std::string(from.mode) + " then " + row.mode);
-            std::invoke(from.select, *selector);
+            from.select(*selector);
             Views().useGyro = false;
-            std::invoke(row.select, *selector);
+            row.select(*selector);
             EXPECT_EQ(vrCamObject->activeSelf(), row.vrCamObject);
             EXPECT_TRUE(row.nonAR ? SceneryShown() : SceneryHidden());
             EXPECT_EQ(arMode->enabled(), row.arMode);
@@ -141,15 +151,7 @@ TEST_F(ModeSelectorTest, SceneStartAppliesTheSavedModeAfterOneFrameAndLoadsTheCa
         Views().arModeOn = c.ar;
         Quorin::XR::SaveManager::Instance->Save();
         vrCamObject->SetActive(!c.split);  // the opposite of what the mode will set
-        ModeSelector* next = Make("ModeSelector")->AddComponent<ModeSelector>();
-        next->arMode = arMode;
-        next->mainCamera = main;
-        next->vrCamera = vr;
-        next->arCamera = ar;
-        next->arvrCamera = arvr;
-        next->vrCamObject = vrCamObject;
-        next->mainLensCorrection = mainLens;
-        next->vrLensCorrection = vrLens;
+        ModeSelector* next = Selector();
         EXPECT_EQ(ModeSelector::instance.get(), next);  // the newest wins
         Frames(1);  // its first frame: the routine waits
         EXPECT_EQ(vrCamObject->activeSelf(), !c.split);

@@ -57,12 +57,14 @@ void Autoplay::RefreshTargets() {
     ObjectsPooler* pool = ObjectsPooler::instance.get();
     if (!pool) {
         targets_.clear();
+        chosen_ = nullptr;
         poolSizeSeen_ = 0;
         return;
     }
     if (pool->pooledObjectList.size() == poolSizeSeen_) return;
     poolSizeSeen_ = pool->pooledObjectList.size();
     targets_.clear();
+    chosen_ = nullptr;
     for (auto& copy : pool->pooledObjectList)
         if (copy) AddTargets(*copy);
 }
@@ -81,22 +83,31 @@ void Autoplay::AddTargets(GameObject& copy) {
 
 // A warped-out robot has its collider off; a bot that has not dropped yet, or a saucer between
 // its jumps, has its model hidden: neither can be seen.
+bool Autoplay::Visible(const Target& target) {
+    Collider* collider = target.collider.get();
+    if (!collider || !collider->enabled() || !collider->gameObject().activeInHierarchy()) return false;
+    return !target.model || (target.model->enabled() && target.model->gameObject().activeInHierarchy());
+}
+
 const Autoplay::Target* Autoplay::NearestVisible(const Transform& eye) const {
     const Target* best = nullptr;
     float bestDistance = 0;
+    const Vector3 from = eye.position();
     for (const Target& target : targets_) {
-        Collider* collider = target.collider.get();
-        if (!collider || !collider->enabled() || !collider->gameObject().activeInHierarchy()) continue;
-        if (target.model && (!target.model->enabled() || !target.model->gameObject().activeInHierarchy())) continue;
-        const float d = Vector3::Distance(eye.position(), collider->transform().position());
+        if (!Visible(target)) continue;
+        const float d = (target.collider->transform().position() - from).sqrMagnitude();
         if (!best || d < bestDistance) best = &target, bestDistance = d;
     }
     return best;
 }
 
 // The view's wanted heading, in the frame of the eye's parent (the frame the controls turn in).
-Autoplay::Aim Autoplay::Wanted(const Transform& eye) const {
-    const Target* target = NearestVisible(eye);
+Autoplay::Aim Autoplay::Wanted(const Transform& eye) {
+    if (!chosen_ || !Visible(*chosen_) || ++framesSinceLook_ >= framesBetweenLooks) {
+        chosen_ = NearestVisible(eye);
+        framesSinceLook_ = 0;
+    }
+    const Target* target = chosen_;
     const Vector3 idle = OnTheTerrace() ? kTerraceCentre : kArenaCentre;
     const Vector3 point = target ? target->collider->transform().TransformPoint(target->collider->center) : idle;
     const Quaternion parent = eye.parent() ? eye.parent()->rotation() : Quaternion::identity();

@@ -32,6 +32,9 @@ public:
     float maxTurnRate = 150.0f;
     /// Degrees of view turned per pixel of drag: the normal view's sensitivity, learnt by playing.
     float dragDegreesPerPixel = 0.2f;
+    /// Frames between two looks round for the nearest enemy (a player's reaction time); the one
+    /// chosen is followed every frame, and a new one is chosen at once when it is gone.
+    int framesBetweenLooks = 5;
 
     /// Feeds the input of the coming frame, `frameSeconds` long.
     void BeforeFrame(float frameSeconds);
@@ -45,12 +48,15 @@ private:
     };
     void RefreshTargets();
     void AddTargets(platform::GameObject& copy);
+    static bool Visible(const Target& target);
     const Target* NearestVisible(const platform::Transform& eye) const;
-    Aim Wanted(const platform::Transform& eye) const;
+    Aim Wanted(const platform::Transform& eye);
     void Drag(const platform::Transform& eye, Aim step);
     void Turn(const platform::Transform& eye, Aim step);
 
     std::vector<Target> targets_;
+    const Target* chosen_ = nullptr;  // into targets_
+    int framesSinceLook_ = 0;
     std::size_t poolSizeSeen_ = 0;
     int finger_ = -1;
     platform::Vector2 fingerAt_{};

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/settings/Settings.h"
 
@@ -15,6 +16,8 @@ struct HttpRequest::State {
     std::string response;
     std::string error;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::size_t maxReply = 0;  // bytes the response may hold
+    bool tooLong = false;
     long status = 0;
     bool done = false;
     bool failed = false;
@@ -44,9 +47,21 @@ Client& C() {
     return client;
 }
 
+// A reply past the limit ends the transfer: returning less than was handed makes curl stop.
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<State*>(user)->response.append(data, size * count);
-    return size * count;
+    State& s = *static_cast<State*>(user);
+    const std::size_t bytes = size * count;
+    if (bytes > s.maxReply - s.response.size()) {
+        s.tooLong = true;
+        return 0;
+    }
+    s.response.append(data, bytes);
+    return bytes;
+}
+
+std::size_t MaxReplyBytes() {
+    const std::int64_t bytes = Settings::GetInt("net.maxReplyBytes", 1 << 20);
+    return bytes > 0 ? static_cast<std::size_t>(bytes) : std::size_t{1} << 20;
 }
 
 long TimeoutMs() {
@@ -56,7 +71,11 @@ long TimeoutMs() {
 }
 
 void Finish(State& s, CURLcode result) {
-    if (result != CURLE_OK) {
+    if (s.tooLong) {
+        s.failed = true;
+        s.response.clear();
+        s.error = "the reply is longer than " + std::to_string(s.maxReply) + " bytes";
+    } else if (result != CURLE_OK) {
         s.failed = true;
         s.error = s.errorBuffer[0] ? s.errorBuffer : curl_easy_strerror(result);
     } else {
@@ -92,6 +111,7 @@ void Configure(State& s, bool post) {
 
 HttpRequest Start(std::shared_ptr<State> state, bool post) {
     State& s = *state;
+    s.maxReply = MaxReplyBytes();
     s.easy = curl_easy_init();
     Configure(s, post);
     if (CURLMcode added = curl_multi_add_handle(C().multi, s.easy); added != CURLM_OK) {

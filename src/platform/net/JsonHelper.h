@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -22,12 +23,16 @@ namespace platform {
 /// The objects of the "Items" array of a JSON text, read field by field.
 class JsonItemsReader {
 public:
-    explicit JsonItemsReader(std::string_view json);
+    /// What the text holds: an object with an "Items" array, or one object (read as the only item).
+    enum class Top { ItemsArray, SingleObject };
+
+    explicit JsonItemsReader(std::string_view json, Top top = Top::ItemsArray);
     ~JsonItemsReader();
     JsonItemsReader(const JsonItemsReader&) = delete;
     JsonItemsReader& operator=(const JsonItemsReader&) = delete;
 
-    /// 0 unless the text is an object whose "Items" is an array of objects only.
+    /// 0 unless the text is an object whose "Items" is an array of objects only (or, for
+    /// SingleObject, 1 when the text is an object).
     std::size_t size() const;
     /// Each Read leaves `value` alone when item `index` lacks the key or holds another type.
     void Read(std::size_t index, std::string_view key, int& value) const;
@@ -82,6 +87,16 @@ public:
         for (std::size_t i = 0; i < items.size(); ++i)
             std::apply([&](const auto&... f) { (reader.Read(i, f.name, items[i].*(f.member)), ...); }, T::Fields());
         return items;
+    }
+
+    /// One JSON object read into a new T; nothing when the text is not a JSON object.
+    template <class T>
+    static std::optional<T> FromJsonObject(std::string_view json) {
+        const JsonItemsReader reader(json, JsonItemsReader::Top::SingleObject);
+        if (reader.size() != 1) return std::nullopt;
+        T item;
+        std::apply([&](const auto&... f) { (reader.Read(0, f.name, item.*(f.member)), ...); }, T::Fields());
+        return item;
     }
 
     template <class T>

@@ -45,9 +45,13 @@ void ReadInteger(const nlohmann::json* value, Int& out) {
 
 }  // namespace
 
-JsonItemsReader::JsonItemsReader(std::string_view json) : doc_(std::make_unique<Document>()) {
+JsonItemsReader::JsonItemsReader(std::string_view json, Top top) : doc_(std::make_unique<Document>()) {
     nlohmann::json parsed = nlohmann::json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
     if (!parsed.is_object()) return;
+    if (top == Top::SingleObject) {
+        doc_->items.push_back(std::move(parsed));
+        return;
+    }
     auto it = parsed.find("Items");
     if (it != parsed.end() && ArrayOfObjects(*it)) doc_->items = std::move(*it);
 }

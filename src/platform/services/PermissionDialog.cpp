@@ -2,45 +2,14 @@
 
 #include "platform/scene/Find.h"
 #include "platform/services/Permission.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "platform/services/OverlayPanel.h"
 
 namespace platform {
 namespace {
 
+using namespace OverlayPanel;
+
 constexpr int kOverEverything = 32100;
-
-RectTransform& Place(GameObject& go, Vector2 anchorMin, Vector2 anchorMax) {
-    RectTransform& rect = RectTransform::Of(go);
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.sizeDelta = {0, 0};
-    rect.anchoredPosition = {0, 0};
-    return rect;
-}
-
-Image& Panel(GameObject& parent, const std::string& name, Color color, Vector2 min, Vector2 max) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    Place(*go, min, max);
-    auto* image = go->AddComponent<Image>();
-    image->color = color;
-    return *image;
-}
-
-void Label(GameObject& parent, const std::string& text, int size, Color color) {
-    GameObject* go = GameObject::Create("Label", &parent.transform());
-    Place(*go, {0, 0}, {1, 1});
-    auto* label = go->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->color = color;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-}
 
 std::string Question(const std::string& permission) {
     if (permission == Permission::kCamera) return "Allow VR AR Zentara to take pictures and record video?";
@@ -49,7 +18,7 @@ std::string Question(const std::string& permission) {
 
 Button& Choice(GameObject& panel, const std::string& name, const std::string& text, Vector2 min, Vector2 max, bool grant) {
     Image& back = Panel(panel, name, Color(0.16f, 0.2f, 0.3f, 1), min, max);
-    Label(back.gameObject(), text, 40, Color(0.5f, 0.85f, 1, 1));
+    Label(back.gameObject(), "Label", text, 40, Color(0.5f, 0.85f, 1, 1));
     auto* button = back.gameObject().AddComponent<Button>();
     GameObject* root = &panel.transform().root().gameObject();
     button->onClick.AddListener([grant, root] {
@@ -63,18 +32,12 @@ Button& Choice(GameObject& panel, const std::string& name, const std::string& te
 
 void PermissionDialog::Open(const std::string& permission) {
     if (FindByName(kName)) return;
-    GameObject* root = GameObject::Create(kName);
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = kOverEverything;
-    root->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
-    if (!FindObjectOfType<EventSystem>()) root->AddComponent<EventSystem>();
-    DontDestroyOnLoad(root);
-    auto* dialog = root->AddComponent<PermissionDialog>();
-    Panel(*root, "Dim", Color(0, 0, 0, 0.55f), {0, 0}, {1, 1});  // and it keeps presses off the game
-    Image& box = Panel(*root, "Box", Color(0.08f, 0.1f, 0.16f, 1), {0.25f, 0.3f}, {0.75f, 0.7f});
-    GameObject* question = GameObject::Create("Question", &box.transform());
-    Place(*question, {0.05f, 0.45f}, {0.95f, 0.95f});
-    Label(*question, Question(permission), 44, Color::white());
+    GameObject& root = Root(kName, kOverEverything);
+    auto* dialog = root.AddComponent<PermissionDialog>();
+    Panel(root, "Dim", Color(0, 0, 0, 0.55f), {0, 0}, {1, 1});  // and it keeps presses off the game
+    Image& box = Panel(root, "Box", Color(0.08f, 0.1f, 0.16f, 1), {0.25f, 0.3f}, {0.75f, 0.7f});
+    GameObject& question = Area(box.gameObject(), "Question", {0.05f, 0.45f}, {0.95f, 0.95f});
+    Label(question, "Label", Question(permission), 44, Color::white());
     dialog->denyButton = &Choice(box.gameObject(), "Deny", "DON'T ALLOW", {0.05f, 0.08f}, {0.48f, 0.35f}, false);
     dialog->allowButton = &Choice(box.gameObject(), "Allow", "ALLOW", {0.52f, 0.08f}, {0.95f, 0.35f}, true);
 }

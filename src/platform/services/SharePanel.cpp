@@ -6,51 +6,23 @@
 #include "platform/device/Application.h"
 #include "platform/device/Clipboard.h"
 #include "platform/render/ImageConversion.h"
-#include "platform/scene/Find.h"
+#include "platform/services/OverlayPanel.h"
 #include "platform/storage/FileIO.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
 
 namespace platform {
 namespace {
+
+using namespace OverlayPanel;
 
 constexpr int kOverTheGame = 31000;  // under the ads, over every scene canvas
 const Color kCard{0.05f, 0.07f, 0.15f, 0.97f};
 const Color kNeon = Color::Hex(0x18FFFF);
 const Color kButton = Color::Hex(0x00838F);
 
-RectTransform& Place(GameObject& go, Vector2 anchorMin, Vector2 anchorMax) {
-    RectTransform& rect = RectTransform::Of(go);
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.sizeDelta = {0, 0};
-    rect.anchoredPosition = {0, 0};
-    return rect;
-}
-
-GameObject& Area(GameObject& parent, const std::string& name, Vector2 min, Vector2 max) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    Place(*go, min, max);
-    return *go;
-}
-
-Text& Label(GameObject& parent, const std::string& name, const std::string& text, int size, Vector2 min, Vector2 max,
-            TextAnchor alignment = TextAnchor::MiddleCenter) {
-    auto* label = Area(parent, name, min, max).AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = alignment;
-    label->raycastTarget = false;
-    return *label;
-}
-
 Button& LabelledButton(GameObject& parent, const std::string& caption, Vector2 min, Vector2 max) {
-    GameObject& go = Area(parent, caption, min, max);
-    go.AddComponent<Image>()->color = kButton;
-    Label(go, "Label", caption, 36, {0, 0}, {1, 1});
-    return *go.AddComponent<Button>();
+    Image& face = Panel(parent, caption, kButton, min, max);
+    Label(face.gameObject(), "Label", caption, 36, Color::white());
+    return *face.gameObject().AddComponent<Button>();
 }
 
 std::shared_ptr<Sprite> LoadPicture(const std::string& path) {
@@ -63,8 +35,7 @@ std::shared_ptr<Sprite> LoadPicture(const std::string& path) {
 
 void BuildPictureAndText(GameObject& card, SharePanel& panel) {
     const std::string file = panel.request.files.empty() ? "" : panel.request.files.front();
-    auto* frame = Area(card, "PictureFrame", {0.03f, 0.26f}, {0.55f, 0.86f}).AddComponent<Image>();
-    frame->color = Color{0, 0, 0, 1};
+    Image* frame = &Panel(card, "PictureFrame", Color::black(), {0.03f, 0.26f}, {0.55f, 0.86f});
     frame->raycastTarget = false;
     panel.picture = Area(frame->gameObject(), "Picture", {0.01f, 0.01f}, {0.99f, 0.99f}).AddComponent<Image>();
     panel.picture->raycastTarget = false;
@@ -72,9 +43,10 @@ void BuildPictureAndText(GameObject& card, SharePanel& panel) {
     panel.picture->sprite = file.empty() ? nullptr : LoadPicture(file);
     if (!panel.picture->sprite) {
         panel.picture->color = Color::clear();
-        Label(frame->gameObject(), "NoPicture", "(no picture)", 32, {0, 0}, {1, 1}).color = Color::gray();
+        Label(frame->gameObject(), "NoPicture", "(no picture)", 32, Color::gray());
     }
-    panel.bodyText = &Label(card, "Text", panel.request.text, 30, {0.58f, 0.26f}, {0.97f, 0.86f}, TextAnchor::UpperLeft);
+    panel.bodyText = &Label(card, "Text", panel.request.text, 30, Color::white(), {0.58f, 0.26f}, {0.97f, 0.86f},
+                            TextAnchor::UpperLeft);
 }
 
 void BuildButtons(GameObject& card, SharePanel& panel) {
@@ -100,23 +72,16 @@ void BuildButtons(GameObject& card, SharePanel& panel) {
 
 SharePanel& SharePanel::Open(const ShareRequest& request) {
     if (current) Destroy(&current->gameObject());
-    GameObject* root = GameObject::Create(kName);
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = kOverTheGame;
-    root->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
-    if (!FindObjectOfType<EventSystem>()) root->AddComponent<EventSystem>();
-    DontDestroyOnLoad(root);
-    auto* panel = root->AddComponent<SharePanel>();
+    GameObject& root = Root(kName, kOverTheGame);
+    auto* panel = root.AddComponent<SharePanel>();
     panel->request = request;
     current = panel;
 
-    Area(*root, "Dim", {0, 0}, {1, 1}).AddComponent<Image>()->color = Color{0, 0, 0, 0.7f};  // catches stray presses
-    GameObject& card = Area(*root, "Card", {0.1f, 0.1f}, {0.9f, 0.9f});
-    card.AddComponent<Image>()->color = kCard;
-    Label(card, "Subject", request.subject, 56, {0.03f, 0.87f}, {0.97f, 0.98f}).color = kNeon;
+    Panel(root, "Dim", Color{0, 0, 0, 0.7f}, {0, 0}, {1, 1});  // catches stray presses
+    GameObject& card = Panel(root, "Card", kCard, {0.1f, 0.1f}, {0.9f, 0.9f}).gameObject();
+    Label(card, "Subject", request.subject, 56, kNeon, {0.03f, 0.87f}, {0.97f, 0.98f});
     BuildPictureAndText(card, *panel);
-    panel->statusText = &Label(card, "Status", "", 30, {0.03f, 0.17f}, {0.97f, 0.25f});
-    panel->statusText->color = Color::Hex(0xFFD740);
+    panel->statusText = &Label(card, "Status", "", 30, Color::Hex(0xFFD740), {0.03f, 0.17f}, {0.97f, 0.25f});
     BuildButtons(card, *panel);
     return *panel;
 }

@@ -20,7 +20,18 @@ void CollectGraphics(const GameObject& go, std::vector<Graphic*>& out) {
     for (int i = 0; i < t.childCount(); ++i) CollectGraphics(t.GetChild(i)->gameObject(), out);
 }
 
+// Every canvas that exists, so that finding the root canvases (for every pointer, every frame)
+// does not walk every object of a scene full of pooled enemies.
+std::vector<Canvas*>& AllCanvases() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+
 }  // namespace
+
+Canvas::Canvas() { AllCanvases().push_back(this); }
+
+Canvas::~Canvas() { std::erase(AllCanvases(), this); }
 
 void Canvas::Awake() { RectTransform::Of(gameObject()); }
 
@@ -109,8 +120,16 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    for (Canvas* c : AllCanvases()) {
+        const GameObject& go = c->gameObject();
+        if (go.activeInHierarchy() && !go.destroying() && c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    }
+    // In the order of the scene's objects (creation order), as a search of the scene finds them.
+    std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        const auto ka = std::pair{a->gameObject().GetInstanceID(), a->GetInstanceID()};
+        const auto kb = std::pair{b->gameObject().GetInstanceID(), b->GetInstanceID()};
+        return ka < kb;
+    });
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         const bool aOver = a->renderMode == RenderMode::ScreenSpaceOverlay;
         const bool bOver = b->renderMode == RenderMode::ScreenSpaceOverlay;

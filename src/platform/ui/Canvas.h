@@ -21,6 +21,9 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     /// Higher draws on top and receives pointers first.
     int sortingOrder = 0;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/math/Vector3.h"
 #include "platform/ui/Graphic.h"
 
 namespace platform {
@@ -23,6 +24,10 @@ public:
     bool supportRichText = true;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    /// A copy of the text in this colour is drawn under it, moved by shadowDistance canvas
+    /// units; clear draws none.
+    Color shadowColor = Color::clear();
+    Vector2 shadowDistance{2, -2};
 };
 
 }  // namespace platform

@@ -79,6 +79,28 @@ TEST(Interpolation, LerpsClampTheirFraction) {
     EXPECT_EQ(Color::Lerp(Color::black(), Color::white(), 7), Color::white());
 }
 
+TEST(Interpolation, VectorSlerpTurnsTheDirectionAndLerpsTheLength) {
+    struct Case {
+        Vector3 a, b;
+        float t;
+        Vector3 want;
+    } cases[] = {
+        {{10, 0, 0}, {0, 10, 0}, 0.5f, Vector3{1, 1, 0}.normalized() * 10},  // a quarter turn, halfway
+        {{2, 0, 0}, {0, 0, 4}, 0.5f, Vector3{1, 0, 1}.normalized() * 3},     // the length goes linearly
+        {{1, 0, 0}, {3, 0, 0}, 0.5f, {2, 0, 0}},                              // the same direction: a lerp
+        {{1, 0, 0}, {0, 5, 0}, 2.0f, {0, 5, 0}},                              // the fraction is clamped
+        {{0, 0, 0}, {0, 4, 0}, 0.25f, {0, 1, 0}},                             // from the origin: a lerp
+    };
+    for (const Case& c : cases) {
+        const Vector3 got = Vector3::Slerp(c.a, c.b, c.t);
+        EXPECT_LT(Vector3::Distance(got, c.want), 1e-4f) << got;
+    }
+    // Opposite directions turn through a right angle halfway, whatever plane is taken.
+    const Vector3 half = Vector3::Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f);
+    EXPECT_NEAR(half.magnitude(), 1, 1e-4f);
+    EXPECT_NEAR(half.x, 0, 1e-4f);
+}
+
 TEST(RandomDraws, IntegerRangesExcludeTheirUpperEnd) {
     Random::InitState(1);
     bool sawLow = false;

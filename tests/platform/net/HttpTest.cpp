@@ -137,6 +137,22 @@ TEST_F(HttpTest, ASlowServerRunsIntoTheTimeOutOfTheSettings) {
     EXPECT_NE(request.error().find("imed out"), std::string::npos) << request.error();
 }
 
+TEST_F(HttpTest, AReplyLongerThanTheLimitIsATransportFailureAndKeepsNothing) {
+    platform::Settings::LoadFiles({});
+    platform::Settings::Set("net.maxReplyBytes", "1000");
+    for (std::size_t length : {std::size_t{1000}, std::size_t{1001}, std::size_t{300000}}) {
+        SCOPED_TRACE(length);
+        TestHttpServer server([&](const auto&) { return Reply{200, std::string(length, 'x')}; });
+        auto request = platform::Http::Get(server.url("/big"));
+        ASSERT_TRUE(RunUntilReal([&] { return request.isDone(); }));
+        EXPECT_EQ(request.transportFailed(), length > 1000) << request.error();
+        EXPECT_EQ(request.text().size(), length > 1000 ? 0 : length);
+        if (length > 1000) {
+            EXPECT_NE(request.error().find("longer than 1000 bytes"), std::string::npos) << request.error();
+        }
+    }
+}
+
 TEST_F(HttpTest, ManyRequestsRunSideBySideAndAnAbandonedOneDoesNoHarm) {
     TestHttpServer server([](const auto& r) { return Reply{200, r.form.at(0).second}; });
     std::vector<platform::HttpRequest> requests;

@@ -60,6 +60,19 @@ TEST(JsonHelperTest, AnythingButAnArrayOfObjectsGivesNoItems) {
     EXPECT_TRUE(JsonHelper::FromJson<UserData>(std::string(100000, '[')).empty());
 }
 
+TEST(JsonHelperTest, OneObjectIsReadByKeyAndAnythingElseGivesNothing) {
+    const auto user = JsonHelper::FromJsonObject<UserData>(R"({"username":"Ann","profileid":12,"extra":[1]})");
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->username, "Ann");
+    EXPECT_EQ(user->profileid, 12);
+    EXPECT_EQ(user->playerid, "");
+    EXPECT_TRUE(JsonHelper::FromJsonObject<UserData>("{}").has_value());
+    for (const char* text : {"", "[]", R"([{"username":"Ann"}])", "nodata", "\"x\"", "12", R"({"username":)", "null"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(JsonHelper::FromJsonObject<UserData>(text).has_value());
+    }
+}
+
 TEST(JsonHelperTest, NumbersOutOfRangeOrOfTheWrongKindAreLeftAtZero) {
     const auto items = JsonHelper::FromJson<UserData>(
         JsonHelper::FixJson(R"([{"score":2147483648,"matchtime":1.5,"charupindex":-2147483648,"profileid":true}])"));

@@ -163,7 +163,41 @@ void UiPass::Rectangle(Rect r, Rect uv, Color c, GLuint texture) {
                 v(r.xMax(), r.yMax(), uv.xMax(), uv.yMax()), v(r.xMin(), r.yMax(), uv.xMin(), uv.yMax()));
 }
 
+// Nine pieces: the corners keep their size, the edges stretch one way, the middle both ways.
+// A rectangle smaller than the two borders shrinks them alike.
+void UiPass::DrawSliced(const Image& image, Rect rect, Color color, GLuint texture) {
+    const Sprite& sprite = *image.sprite;
+    const Rect uv = sprite.uvRect();
+    const float toUnits = 100.0f / (sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100.0f);
+    float l = sprite.border.left * toUnits, r = sprite.border.right * toUnits;
+    float b = sprite.border.bottom * toUnits, t = sprite.border.top * toUnits;
+    if (l + r > rect.width && l + r > 0) {
+        const float k = rect.width / (l + r);
+        l *= k, r *= k;
+    }
+    if (b + t > rect.height && b + t > 0) {
+        const float k = rect.height / (b + t);
+        b *= k, t *= k;
+    }
+    const float w = sprite.rect.width, h = sprite.rect.height;
+    const float xs[] = {rect.xMin(), rect.xMin() + l, rect.xMax() - r, rect.xMax()};
+    const float ys[] = {rect.yMin(), rect.yMin() + b, rect.yMax() - t, rect.yMax()};
+    const float us[] = {uv.xMin(), uv.xMin() + uv.width * sprite.border.left / w, uv.xMax() - uv.width * sprite.border.right / w,
+                        uv.xMax()};
+    const float vs[] = {uv.yMin(), uv.yMin() + uv.height * sprite.border.bottom / h,
+                        uv.yMax() - uv.height * sprite.border.top / h, uv.yMax()};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            Rectangle({xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                      {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color, texture);
+}
+
 void UiPass::DrawImage(const Image& image, Rect rect, Color color) {
+    if (image.type == Image::Type::Sliced && image.sprite && image.sprite->texture && image.sprite->rect.width > 0 &&
+        image.sprite->rect.height > 0) {
+        DrawSliced(image, rect, color, cache_.TextureFor(image.sprite->texture));
+        return;
+    }
     Rect uv{0, 0, 1, 1};
     GLuint texture = cache_.WhiteTexture();
     if (image.sprite && image.sprite->texture) {
@@ -221,6 +255,15 @@ Font* UiPass::FontFor(const Text& text) {
 }
 
 void UiPass::DrawText(const Text& text, Rect rect, Color color, float pixelsPerUnit) {
+    if (text.shadowColor.a > 0) {
+        const Rect under{rect.x + text.shadowDistance.x, rect.y + text.shadowDistance.y, rect.width, rect.height};
+        DrawGlyphs(text, under, Color{text.shadowColor.r, text.shadowColor.g, text.shadowColor.b, text.shadowColor.a * color.a},
+                   pixelsPerUnit);
+    }
+    DrawGlyphs(text, rect, color, pixelsPerUnit);
+}
+
+void UiPass::DrawGlyphs(const Text& text, Rect rect, Color color, float pixelsPerUnit) {
     Font* font = FontFor(text);
     if (!font || text.fontSize <= 0) return;
     const std::string shown = text.supportRichText ? StripRichText(text.text) : text.text;

@@ -44,8 +44,10 @@ public:
 
 private:
     void DrawCanvas(Canvas& canvas, const glm::mat4& matrix, float pixelsPerUnit);
+    void DrawSliced(const Image& image, Rect rect, Color color, GLuint texture);
     void DrawImage(const Image& image, Rect rect, Color color);
     void DrawRawImage(const RawImage& image, Rect rect, Color color);
+    void DrawGlyphs(const Text& text, Rect rect, Color color, float pixelsPerUnit);
     void DrawText(const Text& text, Rect rect, Color color, float pixelsPerUnit);
     void DrawCarets(Canvas& canvas);
     void Rectangle(Rect rect, Rect uv, Color color, GLuint texture);

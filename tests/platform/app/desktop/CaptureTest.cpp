@@ -28,16 +28,6 @@ using namespace platform;
 
 class CaptureTest : public DesktopTest {
 protected:
-    void PressKey(SDL_Keycode sym) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.sym = sym;
-            e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-            SDL_PushEvent(&e);
-        }
-    }
     /// An unlit block of one colour, `size` across, at `position`.
     static void Block(const std::string& name, Vector3 position, float size, Color color) {
         GameObject* block = CreatePrimitive(PrimitiveType::Cube, name);

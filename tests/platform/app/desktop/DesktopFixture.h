@@ -2,6 +2,7 @@
 // message when no display can be opened (CI runs them under Xvfb).
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,6 +43,18 @@ protected:
         if (!app) GTEST_SKIP() << "no window can be opened here (" << why << "); run under Xvfb";
         app->renderer().fogDensity = 0;  // exact colours
         app->renderer().glowStrength = 0;
+    }
+
+    /// A key pressed and released, as the window system would send it (handled at the next frame).
+    static void PressKey(SDL_Keycode sym) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = sym;
+            e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+            SDL_PushEvent(&e);
+        }
     }
 
     void Frames(int n) {

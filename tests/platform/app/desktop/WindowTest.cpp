@@ -14,16 +14,6 @@ using namespace platform;
 
 class WindowTest : public DesktopTest {
 protected:
-    void PressKey(SDL_Keycode sym) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.sym = sym;
-            e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-            SDL_PushEvent(&e);
-        }
-    }
     /// Frames (a few milliseconds apart) until pred holds; false after a minute, a guard against
     /// a hang rather than a pace: a busy display server answers in its own time.
     template <class P>

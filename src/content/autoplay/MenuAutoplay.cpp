@@ -1,0 +1,133 @@
+#include "content/autoplay/MenuAutoplay.h"
+
+#include "content/Scenes.h"
+#include "online/NPreMultiplayer.h"
+#include "online/ProfileManager.h"
+#include "platform/input/InputFeed.h"
+#include "platform/scene/Find.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+using namespace platform;
+
+namespace zentara {
+namespace {
+
+// A moment to read the screen after each click, and a longer one after a scene has faded in.
+constexpr float kAfterClick = 0.5f;
+constexpr float kAfterSceneChange = 1.2f;
+
+const char* ButtonOf(ViewChoice view) {
+    switch (view) {
+        case ViewChoice::normal: return "Normal";
+        case ViewChoice::gyro: return "Gyro";
+        case ViewChoice::vr: return "VR";
+        case ViewChoice::ar: return "AR";
+        case ViewChoice::av: return "AV";
+    }
+    return "Normal";
+}
+
+bool Shown(const GameObject* go) { return go && go->activeInHierarchy(); }
+
+NPreMultiplayer* OpenLobby() {
+    for (NPreMultiplayer* lobby : FindObjectsOfType<NPreMultiplayer>())
+        if (lobby->isActiveAndEnabled()) return lobby;
+    return nullptr;
+}
+
+}  // namespace
+
+void MenuAutoplay::BeforeFrame(float frameSeconds) {
+    if (releaseNext_) {
+        InputFeed::ReleaseMouseButton(0);
+        releaseNext_ = false;
+        return;
+    }
+    const Scene scene = SceneManager::GetActiveScene();
+    if (scene.handle != sceneSeen_) {
+        sceneSeen_ = scene.handle;
+        pause_ = kAfterSceneChange;
+    }
+    if (pause_ > 0) {
+        pause_ -= frameSeconds;
+        return;
+    }
+    if (scene.buildIndex == Scenes::kViewSelection) ViewSelection();
+    else if (scene.buildIndex == Scenes::kMainMenu) Home();
+}
+
+void MenuAutoplay::ViewSelection() {
+    if (ProfileManager::instance && Shown(&ProfileManager::instance->gameObject())) {
+        Profile();
+        return;
+    }
+    if (Click(ButtonOf(plan_.view))) pause_ = kAfterSceneChange;
+}
+
+// The name goes into the field once; Done is pressed again after an error line.
+void MenuAutoplay::Profile() {
+    ProfileManager& profile = *ProfileManager::instance;
+    if (Shown(profile.loadingGo.get())) return;
+    InputField& field = *profile.usenameIp;
+    if (field.text().empty() && !typed_) {
+        if (!field.isFocused()) {
+            Click("NameField");
+            return;
+        }
+        InputFeed::TypeText(plan_.userName);
+        typed_ = true;
+        pause_ = kAfterClick;
+        return;
+    }
+    if (Click("Done")) pause_ = 3 * kAfterClick;
+}
+
+// A popup over the home panel (an offer, another game's promotion) is closed before anything else.
+bool MenuAutoplay::ClosePopup() { return Click("NoThanks") || Click("Close"); }
+
+void MenuAutoplay::Home() {
+    if (ClosePopup()) return;
+    if (OpenLobby()) {
+        Lobby();
+        return;
+    }
+    if (plan_.multiplayer) {
+        if (!Click("FindOpponent")) Click("Multiplayer");
+    } else if (!Click("PlayCareer")) {
+        Click("Career");
+    }
+}
+
+// The lobby counts down and starts the match by itself; after a failed search it goes home and
+// tries again.
+void MenuAutoplay::Lobby() {
+    const std::string& status = OpenLobby()->infoText->text;
+    const bool failed = status == "No Player Found Try Again" || status == "Internet Connection Error. Try Again" ||
+                        status == "Server Connection Error. Try Again";
+    if (failed && Click("Home")) pause_ = 2.0f;
+}
+
+// Only a button the pointer reaches: nothing else lies over its middle.
+bool MenuAutoplay::Click(std::string_view name) {
+    for (Selectable* target : FindObjectsOfType<Selectable>()) {
+        if (target->gameObject().name != name || !target->IsInteractable()) continue;
+        const Rect rect = RectTransform::Of(target->gameObject()).screenRect();
+        if (rect.width <= 0 || rect.height <= 0) continue;
+        const Vector2 middle{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+        const auto hits = EventSystem::RaycastAll(middle);
+        if (hits.empty() || !hits.front().gameObject || !hits.front().gameObject->transform().IsChildOf(target->transform()))
+            continue;
+        InputFeed::SetMousePosition(middle);
+        InputFeed::PressMouseButton(0);
+        releaseNext_ = true;
+        pause_ = kAfterClick;
+        lastClicked_ = std::string(name);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace zentara

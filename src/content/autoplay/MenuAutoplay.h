@@ -1,0 +1,49 @@
+// The menus' autoplay: a player who reads the screen and clicks, nothing more. Before each frame
+// in the view selection and home scenes it picks the next button for its plan (register a name,
+// choose a view, start a career game or find an opponent) and clicks it with the mouse, as the
+// pointer input of a player does; it types the name into the name field like a keyboard.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <string_view>
+
+#include "content/ViewChoice.h"
+
+namespace zentara {
+
+class MenuAutoplay {
+public:
+    struct Plan {
+        std::string userName = "Autopilot";
+        ViewChoice view = ViewChoice::normal;
+        bool multiplayer = false;  ///< find an opponent instead of a career game
+    };
+
+    MenuAutoplay() = default;
+    explicit MenuAutoplay(Plan plan) : plan_(std::move(plan)) {}
+
+    /// Feeds the input of the coming frame, `frameSeconds` long (nothing outside the menus).
+    void BeforeFrame(float frameSeconds);
+
+    /// The name of the button clicked last (empty before the first click).
+    const std::string& lastClicked() const { return lastClicked_; }
+
+private:
+    void ViewSelection();
+    void Profile();
+    void Home();
+    void Lobby();
+    bool ClosePopup();
+    /// Clicks the active, usable button of that name; false when there is none.
+    bool Click(std::string_view name);
+
+    Plan plan_;
+    bool releaseNext_ = false;
+    float pause_ = 0;        // real seconds before the next action
+    bool typed_ = false;
+    int sceneSeen_ = 0;  // the scene handle of the last frame
+    std::string lastClicked_;
+};
+
+}  // namespace zentara
