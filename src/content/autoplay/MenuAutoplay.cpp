@@ -6,6 +6,7 @@
 #include "platform/input/InputFeed.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
@@ -84,7 +85,11 @@ void MenuAutoplay::Profile() {
     if (Click("Done")) pause_ = 3 * kAfterClick;
 }
 
+// A popup over the home panel (an offer, another game's promotion) is closed before anything else.
+bool MenuAutoplay::ClosePopup() { return Click("NoThanks") || Click("Close"); }
+
 void MenuAutoplay::Home() {
+    if (ClosePopup()) return;
     if (OpenLobby()) {
         Lobby();
         return;
@@ -105,12 +110,17 @@ void MenuAutoplay::Lobby() {
     if (failed && Click("Home")) pause_ = 2.0f;
 }
 
+// Only a button the pointer reaches: nothing else lies over its middle.
 bool MenuAutoplay::Click(std::string_view name) {
     for (Selectable* target : FindObjectsOfType<Selectable>()) {
         if (target->gameObject().name != name || !target->IsInteractable()) continue;
         const Rect rect = RectTransform::Of(target->gameObject()).screenRect();
         if (rect.width <= 0 || rect.height <= 0) continue;
-        InputFeed::SetMousePosition({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+        const Vector2 middle{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+        const auto hits = EventSystem::RaycastAll(middle);
+        if (hits.empty() || !hits.front().gameObject || !hits.front().gameObject->transform().IsChildOf(target->transform()))
+            continue;
+        InputFeed::SetMousePosition(middle);
         InputFeed::PressMouseButton(0);
         releaseNext_ = true;
         pause_ = kAfterClick;

@@ -34,6 +34,7 @@ private:
     void Profile();
     void Home();
     void Lobby();
+    bool ClosePopup();
     /// Clicks the active, usable button of that name; false when there is none.
     bool Click(std::string_view name);
 

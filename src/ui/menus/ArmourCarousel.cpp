@@ -1,6 +1,7 @@
 #include "ui/menus/ArmourCarousel.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "gameplay/AudioManager.h"
@@ -10,7 +11,9 @@ using namespace platform;
 
 int ArmourCarousel::ProgressCount() {
     const SaveState& state = SaveManager::instance->state;
-    return state.multiWins + state.playerLevel - 1;
+    // Counters saturate at the top of int; their sum must not wrap past it.
+    const long long count = static_cast<long long>(state.multiWins) + state.playerLevel - 1;
+    return static_cast<int>(std::clamp<long long>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void ArmourCarousel::ShowProgress(Text& levelText) {

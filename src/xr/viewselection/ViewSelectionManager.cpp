@@ -48,7 +48,9 @@ Routine ViewSelectionManager::RequestPermissionAV() { return RequestCamera(); }
 
 Routine ViewSelectionManager::RequestCamera() {
     auto request = Permission::Request(Permission::kCamera);
-    co_await WaitUntil([request] { return request->isDone(); });
+    // A named wait: GCC 12 destroys a lambda temporary inside a co_await expression twice.
+    const WaitUntil answered{[request] { return request->isDone(); }};
+    co_await answered;
 }
 
 void ViewSelectionManager::OnClickKavrik() {
