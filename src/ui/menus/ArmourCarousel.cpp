@@ -1,6 +1,7 @@
 #include "ui/menus/ArmourCarousel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "gameplay/AudioManager.h"
@@ -8,9 +9,10 @@
 
 using namespace platform;
 
-int ArmourCarousel::ProgressCount() {
+// Counted wide: a record at the top of both counters must not overflow.
+std::int64_t ArmourCarousel::ProgressCount() {
     const SaveState& state = SaveManager::instance->state;
-    return state.multiWins + state.playerLevel - 1;
+    return static_cast<std::int64_t>(state.multiWins) + state.playerLevel - 1;
 }
 
 void ArmourCarousel::ShowProgress(Text& levelText) {
@@ -38,7 +40,7 @@ void ArmourCarousel::OnClickPrevChar() {
 // A stored record may list more armours than the table has; those have no requirement to meet.
 void ArmourCarousel::UnlockArmours() {
     std::vector<bool>& unlocked = SaveManager::instance->state.unlockedArmors;
-    const int progress = ProgressCount();
+    const std::int64_t progress = ProgressCount();
     const std::size_t count = std::min(unlocked.size(), charStats.size());
     for (std::size_t i = 0; i < count; ++i) {
         if (progress < charStats[i].winsRequired) continue;

@@ -4,6 +4,7 @@
 // being browsed.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -35,7 +36,7 @@ protected:
     /// The progress line, the unlocks, and the carousel opened on the best armour.
     void ShowProgress(platform::Text& levelText);
     /// multiWins + playerLevel - 1.
-    static int ProgressCount();
+    static std::int64_t ProgressCount();
 
 private:
     void UnlockArmours();
