@@ -5,7 +5,9 @@
 # on a shared machine, its p99 is the floor under the mix's.
 #   bench/server/run.sh [BUILD_DIR]        (default: build)
 # Settings by environment: RUNS (3), DURATION (10s), CONNECTIONS (64), WRK_THREADS (4),
-# SERVER_THREADS (server default: one per core), BACKENDS ("sqlite postgresql").
+# SERVER_THREADS (default: one per server CPU), BACKENDS ("sqlite postgresql"), WRK_CPUS and
+# SERVER_CPUS (disjoint CPU lists; default: the last WRK_THREADS CPUs for wrk, the rest for the
+# server and PostgreSQL), so that the load generator does not take the server's cores.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -20,6 +22,11 @@ connections=${CONNECTIONS:-64}
 wrk_threads=${WRK_THREADS:-4}
 backends=${BACKENDS:-sqlite postgresql}
 script="$root/bench/server/mix.lua"
+cpus=$(nproc)
+wrk_cpus=${WRK_CPUS:-$((cpus - wrk_threads))-$((cpus - 1))}
+server_cpus=${SERVER_CPUS:-0-$((cpus - wrk_threads - 1))}
+server_threads=${SERVER_THREADS:-$(taskset -c "$server_cpus" nproc)}
+wrk() { taskset -c "$wrk_cpus" command wrk "$@"; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zentara-bench.XXXXXX")
 server_pid=""
@@ -31,9 +38,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_server() {  # DATABASE -> sets port
-  local -a threads=()
-  [ -n "${SERVER_THREADS:-}" ] && threads=(--threads "$SERVER_THREADS")
-  "$server" --listen 127.0.0.1:0 --db "$1" --log "$work/requests.log" "${threads[@]}" \
+  taskset -c "$server_cpus" "$server" --listen 127.0.0.1:0 --db "$1" --log "$work/requests.log" --threads "$server_threads" \
     >"$work/server.out" 2>"$work/server.err" &
   server_pid=$!
   port=""
@@ -69,10 +74,10 @@ bench_backend() {  # NAME DATABASE
       | tee -a "$results.floor" | sed "s/^FLOOR/          GET \/json:/"
   done
   stop_server
-  printf '%-11s median of %s: %s requests/s, p50 %s ms, p99 %s ms, errors %s  (GET /json p99 %s ms)\n' "$name" "$runs" \
+  printf '%-11s median of %s: %s requests/s, p50 %s ms, p99 %s ms, errors %s  (GET /json p99 %s ms; load %s)\n' "$name" "$runs" \
     "$(field rps <"$results" | median)" "$(field p50_ms <"$results" | median)" \
     "$(field p99_ms <"$results" | median)" "$(field errors <"$results" | median)" \
-    "$(field p99_ms <"$results.floor" | median)" | tee -a "$work/summary"
+    "$(field p99_ms <"$results.floor" | median)" "$(cut -d' ' -f1 /proc/loadavg)" | tee -a "$work/summary"
 }
 
 # wrk's own report of a plain run -> "FLOOR rps=… p50_ms=… p99_ms=…"
@@ -88,14 +93,14 @@ sync_probe() {
   dd if=/dev/zero of="$work/probe" bs=4k count=200 oflag=dsync 2>&1 | awk '/copied/ { for (i = 1; i <= NF; i++) if ($i == "s,") printf "%.3f", $(i-1) * 1000 / 200 }'
   rm -f "$work/probe"
 }
-echo "== a synced 4 KiB write takes $(sync_probe) ms on this disk now"
+echo "== a synced 4 KiB write takes $(sync_probe) ms on this disk now; load $(cut -d' ' -f1 /proc/loadavg); wrk on CPUs $wrk_cpus, the server on $server_cpus"
 
 for backend in $backends; do
   case "$backend" in
     sqlite) bench_backend sqlite "sqlite:$work/bench.sqlite" ;;
     postgresql)
       source "$root/scripts/postgres.sh"
-      start_postgres
+      ZENTARA_PG_PIN=$server_cpus start_postgres
       [ -n "${ZENTARA_TEST_POSTGRES:-}" ] || { echo "run.sh: no PostgreSQL to bench" >&2; continue; }
       bench_backend postgresql "$ZENTARA_TEST_POSTGRES"
       stop_postgres ;;

@@ -8,7 +8,9 @@
 # Settings by environment: RUNS (3), DURATION (10s), CONNECTIONS (64), WRK_THREADS (4),
 # COUNTS ("1 2 4"), WRK_CPUS and SERVER_CPUS (disjoint CPU lists; default: the last WRK_THREADS
 # CPUs for wrk, the others for everything else), SERVER_THREADS (threads per server; default:
-# the server CPUs divided among the servers).
+# the server CPUs divided among the servers), NO_SYNC_ROWS (1: the cluster rows once more with
+# PostgreSQL's commits not waiting for the disk, marked "no commit sync": not a setting to run
+# the game on, but it shows what the servers and the balancer do once the disk is out of the way).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -103,7 +105,13 @@ measure() {  # NAME
     "$(echo $haproxy_cores | tr ' ' '\n' | median)" "$(echo $postgres_cores | tr ' ' '\n' | median)" >>"$work/summary"
 }
 
-echo "== $cpus CPUs: wrk on $wrk_cpus, servers, HAProxy and PostgreSQL on $server_cpus; load now $(load_now)"
+# What one synced 4 KiB write costs on this disk right now: every acknowledged write waits for one.
+sync_probe() {
+  dd if=/dev/zero of="$work/probe" bs=4k count=200 oflag=dsync 2>&1 | awk '/copied/ { for (i = 1; i <= NF; i++) if ($i == "s,") printf "%.3f", $(i-1) * 1000 / 200 }'
+  rm -f "$work/probe"
+}
+
+echo "== $cpus CPUs: wrk on $wrk_cpus, servers, HAProxy and PostgreSQL on $server_cpus; load now $(load_now); a synced 4 KiB write takes $(sync_probe) ms"
 printf '%-22s %8s %8s %8s %7s   %-16s %-8s %-8s %-8s\n' "setup" "req/s" "p50 ms" "p99 ms" "errors" \
   "load (1 min)" "servers" "haproxy" "postgres" >"$work/summary"
 printf '%-22s %8s %8s %8s %7s   %-16s %-8s %-8s %-8s\n' "" "" "" "" "" "" "(cores)" "(cores)" "(cores)" >>"$work/summary"
@@ -128,16 +136,25 @@ server_pids=$server_pid haproxy_pid=""
 measure "postgresql x1 direct"
 stop_single
 
-for n in $counts; do
-  threads=${SERVER_THREADS:-$(( server_cpu_count / n > 0 ? server_cpu_count / n : 1 ))}
-  "$root/scripts/cluster" up "$n" --server "$server" --threads "$threads" --cpus "$server_cpus" >"$work/cluster.info" 2>"$work/cluster.err" ||
-    { cat "$work/cluster.err" >&2; exit 1; }
-  url=$(sed -n 's/^URL=//p' "$work/cluster.info")
-  server_pids=$(sed -n 's/^SERVER_[0-9]*_PID=//p' "$work/cluster.info" | tr '\n' ' ')
-  haproxy_pid=$(cat "$ZENTARA_CLUSTER_DIR/haproxy.pid")
-  measure "postgresql x$n haproxy"
-  "$root/scripts/cluster" down >/dev/null 2>&1
-done
+cluster_rows() {  # SUFFIX
+  for n in $counts; do
+    threads=${SERVER_THREADS:-$(( server_cpu_count / n > 0 ? server_cpu_count / n : 1 ))}
+    "$root/scripts/cluster" up "$n" --server "$server" --threads "$threads" --cpus "$server_cpus" >"$work/cluster.info" 2>"$work/cluster.err" ||
+      { cat "$work/cluster.err" >&2; exit 1; }
+    url=$(sed -n 's/^URL=//p' "$work/cluster.info")
+    server_pids=$(sed -n 's/^SERVER_[0-9]*_PID=//p' "$work/cluster.info" | tr '\n' ' ')
+    haproxy_pid=$(cat "$ZENTARA_CLUSTER_DIR/haproxy.pid")
+    measure "postgresql x$n haproxy$1"
+    "$root/scripts/cluster" down >/dev/null 2>&1
+  done
+}
+cluster_rows ""
 
-echo "== summary ($connections connections, $duration per run, medians of $runs; wrk threads $wrk_threads on CPUs $wrk_cpus)"
+if [ "${NO_SYNC_ROWS:-0}" = 1 ]; then
+  PGPASSWORD=$pg_password "$ZENTARA_PG_BIN/psql" -q -d "$pg_url" \
+    -c "ALTER SYSTEM SET synchronous_commit = off" -c "SELECT pg_reload_conf()" >/dev/null
+  cluster_rows " (no commit sync)"
+fi
+
+echo "== summary ($connections connections, $duration per run, medians of $runs; wrk threads $wrk_threads on CPUs $wrk_cpus; a synced 4 KiB write now $(sync_probe) ms)"
 cat "$work/summary"

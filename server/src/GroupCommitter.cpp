@@ -18,13 +18,18 @@ std::string_view LockOrder(const Write& write) {
     return std::visit([](const auto& w) -> std::string_view { return w.playerId; }, write);
 }
 
+// A sync that starts while another is under way covers the commits made since that one began:
+// with two, a request waits for about one sync, not for the rest of the one under way and then
+// its own.
+constexpr int kFlushersPerLane = 2;
+
 }  // namespace
 
 struct GroupCommitter::Lane {
     std::unique_ptr<StoreSession> session;
     std::thread writer;
-    std::thread flusher;
-    // Groups committed but not yet flushed, handed from the writer to the flusher.
+    std::vector<std::thread> flushers;
+    // Groups committed but not yet flushed, handed from the writer to the flushers.
     std::mutex mutex;
     std::condition_variable committed;
     std::vector<Job> unflushed;
@@ -41,7 +46,8 @@ GroupCommitter::GroupCommitter(std::vector<std::unique_ptr<StoreSession>> writer
     for (auto& lane : lanes_) {
         Lane* l = lane.get();
         l->writer = std::thread([this, l] { RunWriter(*l); });
-        if (l->session->NeedsFlush()) l->flusher = std::thread([this, l] { RunFlusher(*l); });
+        if (l->session->NeedsFlush())
+            for (int i = 0; i < kFlushersPerLane; ++i) l->flushers.emplace_back([this, l] { RunFlusher(*l); });
     }
 }
 
@@ -53,7 +59,7 @@ GroupCommitter::~GroupCommitter() {
     wake_.notify_all();
     for (auto& lane : lanes_) {
         lane->writer.join();
-        if (lane->flusher.joinable()) lane->flusher.join();
+        for (auto& f : lane->flushers) f.join();
     }
 }
 
@@ -86,7 +92,7 @@ void GroupCommitter::RunWriter(Lane& lane) {
     }
     std::lock_guard lock(lane.mutex);
     lane.writerDone = true;
-    lane.committed.notify_one();
+    lane.committed.notify_all();
 }
 
 void GroupCommitter::RunFlusher(Lane& lane) {

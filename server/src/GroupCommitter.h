@@ -1,8 +1,8 @@
 // Group commit: writes of concurrent requests queue up while the previous group commits, and
 // each writer session commits whatever is queued as one transaction. Where a backend's commit
-// returns before the disk has it, a flusher thread syncs once for every group committed so far
-// while the writer goes on with the next group. A request is told its result only once its
-// own write is committed and on disk.
+// returns before the disk has it, flusher threads sync once for every group committed so far
+// while the writer goes on with the next group; a second flusher starts a sync while the first
+// is still at it. A request is told its result only once its own write is committed and on disk.
 #pragma once
 
 #include "Metrics.h"

@@ -4,6 +4,7 @@
 #include "SqliteDb.h"
 #include "SqliteWal.h"
 
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -113,7 +114,7 @@ public:
     SqliteSession(const std::string& path, const WalLimits& limits, std::shared_ptr<WalCheckpointer> checkpointer)
         : limits_(limits),
           checkpointer_(std::move(checkpointer)),
-          wal_(path + "-wal"),
+          walPath_(path + "-wal"),
           db_(OpenConfigured(path, "NORMAL")),
           begin_(db_.get(), "BEGIN IMMEDIATE"),
           commit_(db_.get(), "COMMIT"),
@@ -152,7 +153,22 @@ public:
     // Commits return before the disk has them; the group committer flushes, on its own thread,
     // before any request is told its write is stored.
     bool NeedsFlush() const override { return true; }
-    bool Flush() override { return wal_.Sync(); }  // on the flusher thread: leaves lastError_ alone
+    // On a flusher thread, maybe two at once (each with a descriptor of its own); leaves lastError_ alone.
+    bool Flush() override {
+        std::unique_ptr<FileSync> wal;
+        {
+            std::lock_guard lock(walSyncsMutex_);
+            if (!walSyncs_.empty()) {
+                wal = std::move(walSyncs_.back());
+                walSyncs_.pop_back();
+            }
+        }
+        if (!wal) wal = std::make_unique<FileSync>(walPath_);
+        bool synced = wal->Sync();
+        std::lock_guard lock(walSyncsMutex_);
+        walSyncs_.push_back(std::move(wal));
+        return synced;
+    }
 
     std::optional<int64_t> LastSeen(std::string_view playerId) override {
         lastSeen_.Bind(1, playerId);
@@ -232,7 +248,9 @@ private:
     int pagesAtNudge_ = 0;
     int pagesAtLastCommit_ = 0;
     std::string lastError_;
-    FileSync wal_;
+    std::string walPath_;
+    std::mutex walSyncsMutex_;
+    std::vector<std::unique_ptr<FileSync>> walSyncs_;  // idle ones
     DbHandle db_;
     Statement begin_, commit_, rollback_;
     Statement upsertPlayer_, insertEvent_, upsertAnalyticsPlayer_, refreshSeen_, lastSeen_;

@@ -31,8 +31,8 @@ public:
 
     /// True when commits need Flush() before they are durable.
     virtual bool NeedsFlush() const { return false; }
-    /// Makes every commit this session has finished so far durable. May run on another thread
-    /// while ApplyAll runs. False when that cannot be assured.
+    /// Makes every commit this session has finished so far durable. May run on other threads,
+    /// several at once, while ApplyAll runs. False when that cannot be assured.
     virtual bool Flush() { return true; }
 
     /// Why the last ApplyAll failed; never holds field values.

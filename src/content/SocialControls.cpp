@@ -21,8 +21,8 @@ struct CardButtons {
     Button* close = nullptr;
 };
 
-Button* CloseCross(GameObject& card, float inset) {
-    return Menu::Ghost("Close", card, {{1, 1}, {-inset, -inset}, {52, 52}, {1, 1}}, "X", Menu::kMuted, std::nullopt, 28);
+Button* CloseCross(const std::string& name, GameObject& card, float inset) {
+    return Menu::Ghost(name, card, {{1, 1}, {-inset, -inset}, {52, 52}, {1, 1}}, "X", Menu::kMuted, std::nullopt, 28);
 }
 
 // A strip: the game's name and a line on the left, the download button on the right.
@@ -33,7 +33,7 @@ CardButtons StripCard(GameObject& holder, const std::string& game, const std::st
     CardButtons buttons;
     buttons.action = Menu::Action("Action", card, {{1, 0}, {-24, 18}, {170, 66}, {1, 0}}, action, Menu::kOrangeFace,
                                   std::nullopt, 30);
-    buttons.close = CloseCross(card, 6);
+    buttons.close = CloseCross("CloseStrip", card, 6);
     return buttons;
 }
 
@@ -47,7 +47,7 @@ CardButtons PopupCard(GameObject& holder, const std::string& game, const std::st
     CardButtons buttons;
     buttons.action = Menu::Action("Action", card, {{0.5f, 0}, {0, 40}, {360, 96}, {0.5f, 0}}, action, Menu::kMagentaFace,
                                   Icon::Play, 44);
-    buttons.close = CloseCross(card, 14);
+    buttons.close = CloseCross("Close", card, 14);  // the name every popup's close button has
     return buttons;
 }
 

@@ -124,11 +124,7 @@ protected:
     void StartServer(const std::function<void(zentara::server::ServerConfig&)>& adjust) {
         std::string skip;
         db_ = TestDatabase::Create(Backend::Sqlite, &skip);
-        zentara::server::ServerConfig config;
-        config.port = 0;
-        config.threads = 2;
-        config.logPath = "";
-        config.database = db_->Url();
+        zentara::server::ServerConfig config = TestServerConfig(*db_);
         adjust(config);
         server_ = std::make_unique<zentara::server::Server>(config);
         client_ = std::make_unique<HttpClient>("http://127.0.0.1:" + std::to_string(server_->Port()));

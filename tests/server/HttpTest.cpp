@@ -97,12 +97,9 @@ ZENTARA_ON_BOTH_BACKENDS(HttpTest);
 TEST(HttpTimeout, AClientThatFallsSilentIsDisconnected) {
     std::string skip;
     auto db = TestDatabase::Create(Backend::Sqlite, &skip);
-    zentara::server::ServerConfig config;
-    config.port = 0;
+    zentara::server::ServerConfig config = TestServerConfig(*db);
     config.threads = 1;
-    config.logPath = "";
     config.timeoutSeconds = 1;
-    config.database = db->Url();
     zentara::server::Server server(config);
 
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -131,11 +128,7 @@ namespace {
 TEST(Metrics, APrometheusEndpointOnItsOwnPortCountsRequestsWritesAndErrors) {
     std::string skip;
     auto db = TestDatabase::Create(Backend::Sqlite, &skip);
-    zentara::server::ServerConfig config;
-    config.port = 0;
-    config.threads = 2;
-    config.logPath = "";
-    config.database = db->Url();
+    zentara::server::ServerConfig config = TestServerConfig(*db);
     config.metricsHost = "127.0.0.1";
     config.metricsPort = 0;
     zentara::server::Server server(config);
@@ -182,11 +175,7 @@ TEST(Metrics, APrometheusEndpointOnItsOwnPortCountsRequestsWritesAndErrors) {
 TEST(Metrics, NoMetricsListenerUnlessAskedFor) {
     std::string skip;
     auto db = TestDatabase::Create(Backend::Sqlite, &skip);
-    zentara::server::ServerConfig config;
-    config.port = 0;
-    config.logPath = "";
-    config.database = db->Url();
-    zentara::server::Server server(config);
+    zentara::server::Server server(TestServerConfig(*db));
     EXPECT_EQ(server.MetricsPort(), 0);
 }
 

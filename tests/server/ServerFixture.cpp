@@ -9,15 +9,21 @@ int64_t NowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+zentara::server::ServerConfig TestServerConfig(const TestDatabase& db) {
+    zentara::server::ServerConfig config;
+    config.host = "127.0.0.1";
+    config.port = 0;
+    config.threads = 2;
+    config.logPath = "";
+    config.database = db.Url();
+    return config;
+}
+
 void ServerFixture::SetUp() {
     std::string skipReason;
     db_ = TestDatabase::Create(GetParam(), &skipReason);
     if (!db_) GTEST_SKIP() << skipReason;
-    config_.host = "127.0.0.1";
-    config_.port = 0;
-    config_.threads = 2;
-    config_.logPath = "";
-    config_.database = db_->Url();
+    config_ = TestServerConfig(*db_);
     StartServer();
 }
 

@@ -42,6 +42,9 @@ protected:
 /// Milliseconds since 1970 UTC, as the server stores times.
 int64_t NowMs();
 
+/// A server config for tests: 127.0.0.1 on a free port, two threads, no request log, on `db`.
+zentara::server::ServerConfig TestServerConfig(const TestDatabase& db);
+
 }  // namespace servertest
 
 // Runs a suite of ServerFixture tests once per backend: Backends/Suite.Case/Sqlite and /Postgres.

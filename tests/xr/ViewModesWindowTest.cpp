@@ -169,8 +169,8 @@ struct PictureCase {
 };
 
 TEST_F(ViewModesWindowTest, InArTheCameraPictureIsBehindTheSceneAndIsTurnedAndFlippedBack) {
-    const Color red{0.86f, 0.16f, 0.16f, 1}, green{0.16f, 0.78f, 0.24f, 1}, blue{0.16f, 0.31f, 0.86f, 1},
-        yellow{0.9f, 0.82f, 0.16f, 1};
+    const Color red = Color::Hex(0x962828), green = Color::Hex(0x288c3c), blue = Color::Hex(0x284696),
+                yellow = Color::Hex(0x968c28);
     // The camera sees red top left, green top right, blue bottom left, yellow bottom right; a
     // reported 90° is turned back clockwise, a mirrored picture flipped top to bottom.
     const PictureCase cases[] = {
@@ -195,8 +195,8 @@ TEST_F(ViewModesWindowTest, InArTheCameraPictureIsBehindTheSceneAndIsTurnedAndFl
             app->WriteScreenshot(std::string(shot) + std::to_string(c.rotation) + (c.mirrored ? "m" : "") + ".png");
         auto near = [&](int x, int y, Color want) {
             std::uint32_t got = f.Rgb(x, y);
-            return std::abs(zentara::test::Red(got) - want.r * 255) < 40 && std::abs(Green(got) - want.g * 255) < 40 &&
-                   std::abs(Blue(got) - want.b * 255) < 40;
+            return std::abs(zentara::test::Red(got) - want.r * 255) < 25 && std::abs(Green(got) - want.g * 255) < 25 &&
+                   std::abs(Blue(got) - want.b * 255) < 25;
         };
         EXPECT_TRUE(near(200, 100, c.topLeft)) << std::hex << f.Rgb(200, 100);
         EXPECT_TRUE(near(440, 100, c.topRight)) << std::hex << f.Rgb(440, 100);

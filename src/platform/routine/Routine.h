@@ -111,6 +111,9 @@ struct WaitRealtime : BasicWait<detail::WaitKind::Realtime> {
     explicit WaitRealtime(double t) { seconds = t; }
 };
 /// Resumes in the first later frame (step 4) in which pred() holds. Derive to return a value.
+/// Inside the co_await expression let pred capture only pointers and references (or name the
+/// wait first: `const WaitUntil done{pred}; co_await done;`): GCC 12 destroys the temporaries of
+/// a co_await expression twice, so a captured shared_ptr is released twice and its object freed.
 struct WaitUntil {
     std::function<bool()> pred;
     bool await_ready() const noexcept { return false; }

@@ -1,7 +1,7 @@
 #include "ui/menus/ArmourCarousel.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "gameplay/AudioManager.h"
@@ -9,10 +9,11 @@
 
 using namespace platform;
 
-// Counted wide: a record at the top of both counters must not overflow.
-std::int64_t ArmourCarousel::ProgressCount() {
+int ArmourCarousel::ProgressCount() {
     const SaveState& state = SaveManager::instance->state;
-    return static_cast<std::int64_t>(state.multiWins) + state.playerLevel - 1;
+    // Counters saturate at the top of int; their sum must not wrap past it.
+    const long long count = static_cast<long long>(state.multiWins) + state.playerLevel - 1;
+    return static_cast<int>(std::clamp<long long>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void ArmourCarousel::ShowProgress(Text& levelText) {
@@ -40,7 +41,7 @@ void ArmourCarousel::OnClickPrevChar() {
 // A stored record may list more armours than the table has; those have no requirement to meet.
 void ArmourCarousel::UnlockArmours() {
     std::vector<bool>& unlocked = SaveManager::instance->state.unlockedArmors;
-    const std::int64_t progress = ProgressCount();
+    const int progress = ProgressCount();
     const std::size_t count = std::min(unlocked.size(), charStats.size());
     for (std::size_t i = 0; i < count; ++i) {
         if (progress < charStats[i].winsRequired) continue;

@@ -4,7 +4,6 @@
 // being browsed.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -36,7 +35,7 @@ protected:
     /// The progress line, the unlocks, and the carousel opened on the best armour.
     void ShowProgress(platform::Text& levelText);
     /// multiWins + playerLevel - 1.
-    static std::int64_t ProgressCount();
+    static int ProgressCount();
 
 private:
     void UnlockArmours();

@@ -59,9 +59,13 @@ TEST_F(WebCamTextureTest, APlayingTextureTakesANewPictureEachFrameWhereTheMarker
     ASSERT_TRUE(cam->didUpdateThisFrame());
     ASSERT_EQ(cam->width(), 128);
     // The quarters as the camera sees them (rows bottom to top).
-    EXPECT_GT(cam->GetPixel(10, 80).r, 0.7f);  // red top left
-    EXPECT_GT(cam->GetPixel(120, 80).g, 0.7f);  // green top right
-    EXPECT_GT(cam->GetPixel(10, 40).b, 0.7f);  // blue bottom left
+    auto strongest = [&](int x, int y) {
+        const Color c = cam->GetPixel(x, y);
+        return c.r > c.g && c.r > c.b ? 'r' : c.g > c.b ? 'g' : 'b';
+    };
+    EXPECT_EQ(strongest(10, 80), 'r');   // red top left
+    EXPECT_EQ(strongest(120, 80), 'g');  // green top right
+    EXPECT_EQ(strongest(10, 40), 'b');   // blue bottom left
     auto markerColumns = [&] {
         std::vector<int> xs;
         for (int x = 0; x < cam->width(); ++x)

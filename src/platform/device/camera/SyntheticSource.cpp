@@ -6,8 +6,10 @@
 namespace platform::camera {
 namespace {
 
-constexpr std::uint8_t kRed[4] = {220, 40, 40, 255}, kGreen[4] = {40, 200, 60, 255};
-constexpr std::uint8_t kBlue[4] = {40, 80, 220, 255}, kYellow[4] = {230, 210, 40, 255};
+// Mid tones, as a room seen by a phone camera: below the glow's threshold, so the picture stays
+// behind the scene instead of shining through it.
+constexpr std::uint8_t kRed[4] = {150, 40, 40, 255}, kGreen[4] = {40, 140, 60, 255};
+constexpr std::uint8_t kBlue[4] = {40, 70, 150, 255}, kYellow[4] = {150, 140, 40, 255};
 constexpr std::uint8_t kWhite[4] = {255, 255, 255, 255};
 
 class SyntheticSource : public Source {
