@@ -42,15 +42,15 @@ struct Card {
 };
 
 Card BuildPilotCard(GameObject& parent, const std::string& name, float x, Color accent, const std::string& heading) {
-    Image* panel = Menu::Panel(name, parent, {{0.5f, 0.5f}, {x, 20}, {520, 640}}, accent);
+    Image* panel = Menu::Panel(name, parent, {{0.5f, 0.5f}, {x, 50}, {520, 580}}, accent);
     GameObject& go = panel->gameObject();
     Menu::Caption("Heading", go, {{0.5f, 1}, {0, -50}, {460, 50}}, heading, 32, accent);
-    Ui::Picture("Glow", go, {{0.5f, 0.56f}, {}, {460, 460}}, Color{accent.r, accent.g, accent.b, 0.28f}, MenuArt::Glow());
+    Ui::Picture("Glow", go, {{0.5f, 0.58f}, {}, {440, 440}}, Color{accent.r, accent.g, accent.b, 0.28f}, MenuArt::Glow());
     Card card;
-    card.armour = Ui::Picture("Armour", go, {{0.5f, 0.56f}, {}, {340, 340}}, Color::white(), MysteryPicture());
+    card.armour = Ui::Picture("Armour", go, {{0.5f, 0.58f}, {}, {320, 320}}, Color::white(), MysteryPicture());
     card.armour->preserveAspect = true;
-    card.flag = Ui::Picture("Flag", go, {{0.5f, 0}, {-150, 100}, {96, 64}}, Color::white(), Flags::UnknownFlag());
-    card.name = Menu::Title("Name", go, {{0.5f, 0}, {40, 100}, {340, 70}}, "", 44, Color::white(), TextAnchor::MiddleLeft);
+    card.flag = Ui::Picture("Flag", go, {{0.5f, 0}, {-170, 80}, {96, 64}}, Color::white(), Flags::UnknownFlag());
+    card.name = Menu::Title("Name", go, {{0.5f, 0}, {90, 80}, {360, 70}}, "", 44, Color::white(), TextAnchor::MiddleLeft);
     card.name->supportRichText = false;  // players' names are shown as typed
     return card;
 }
@@ -116,13 +116,14 @@ Lobby BuildLobby(GameObject& parent, const std::string& name) {
     lobby->oppNameText = opponent.name;
     opponent.name->text = "???";
 
-    Image* slot = Menu::Panel("Slot", *panel, {{0.5f, 0.5f}, {0, 60}, {280, 280}}, Menu::kGold);
-    lobby->searchSpriteImg = Ui::Picture("SearchSprite", slot->gameObject(), {{0.5f, 0.5f}, {}, {230, 230}}, Color::white(),
+    Image* slot = Menu::Panel("Slot", *panel, {{0.5f, 0.5f}, {0, 110}, {260, 260}}, Menu::kGold);
+    lobby->searchSpriteImg = Ui::Picture("SearchSprite", slot->gameObject(), {{0.5f, 0.5f}, {}, {210, 210}}, Color::white(),
                                          MysteryPicture());
     lobby->searchSpriteImg->preserveAspect = true;
-    Menu::Title("Versus", *panel, {{0.5f, 0.5f}, {0, -150}, {280, 120}}, "VS", 110, Menu::kMagenta);
+    Menu::Title("Versus", *panel, {{0.5f, 0.5f}, {0, -90}, {280, 120}}, "VS", 110, Menu::kMagenta);
 
-    Image* status = Menu::Panel("Status", *panel, {{0.5f, 0}, {0, 110}, {1100, 120}}, Menu::kGold);
+    // The status line stands clear of the banner at the foot of the screen.
+    Image* status = Menu::Panel("Status", *panel, {{0.5f, 0}, {0, 220}, {1100, 110}}, Menu::kGold);
     lobby->infoText = Menu::Title("InfoText", status->gameObject(), {Ui::kStretch}, "", 52, Menu::kGold);
 
     lobby->playerSprites = Armours::Pictures();

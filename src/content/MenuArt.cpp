@@ -215,7 +215,7 @@ SpritePtr Panel(Color accent) {
     static std::map<std::tuple<float, float, float, float>, SpritePtr> cache;
     auto& sprite = cache[{accent.r, accent.g, accent.b, accent.a}];
     if (sprite) return sprite;
-    const Color top{0.07f, 0.09f, 0.2f, 0.9f}, bottom{0.02f, 0.03f, 0.09f, 0.93f};
+    const Color top{0.07f, 0.09f, 0.2f, 0.95f}, bottom{0.02f, 0.03f, 0.09f, 0.97f};
     sprite = PaintSliced({128, 30, [=](float d, float height) {
                               if (d > 0.5f) return WithAlpha(accent, 0);
                               // The rim, then a glow of the accent fading inward over the glass.

@@ -49,7 +49,7 @@ ProfileManager* BuildProfile(GameObject& screen) {
     profile->unknownFlagSprite = Flags::UnknownFlag();
     profile->usenameIp = Menu::NameField("NameField", go, {{0.5f, 0.55f}, {130, 0}, {760, 130}}, "Enter your name", 16);
 
-    GameObject* error = Ui::Rect("Error", go, {{0.5f, 0.31f}, {}, {1000, 60}});
+    GameObject* error = Ui::Rect("Error", go, {{0.5f, 0.37f}, {}, {1000, 60}});
     profile->errorTextGo = error;
     profile->errorText = Menu::Caption("ErrorText", *error, {Ui::kStretch}, "", 38, Menu::kRed);
 
@@ -82,8 +82,6 @@ Button* BuildViewCard(GameObject& row, const ViewCard& card, float x, ViewSelect
     button->targetGraphic = face;
     button->colors.disabledColor = Color{0.5f, 0.5f, 0.55f, 0.9f};
     GameObject& go = face->gameObject();
-    Ui::Picture("Glow", go, {{0.5f, 0.66f}, {}, {300, 300}}, Color{card.accent.r, card.accent.g, card.accent.b, 0.18f},
-                MenuArt::Glow());
     Menu::IconImage("Icon", go, {{0.5f, 0.66f}, {}, {150, 150}}, card.icon, card.accent);
     Menu::Title("Title", go, {{0.5f, 0.3f}, {}, {280, 70}}, card.title, 52, Color::white());
     Text* line = Menu::Caption("Line", go, {{0.5f, 0.13f}, {}, {260, 70}}, card.line, 26, Menu::kMuted);

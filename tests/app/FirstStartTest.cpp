@@ -100,5 +100,15 @@ TEST(FirstStart, AnUnreachableServerAddressKeepsThePlayerOnTheProfilePanelWithNo
     EXPECT_FALSE(std::filesystem::exists(dir / "server.sqlite")) << "no embedded server with an address set";
 }
 
+TEST(FirstStart, AnEmbeddedServerThatCannotStartLeavesTheGameRunningOffline) {
+    zentara::testing::TempDir dir;
+    std::filesystem::create_directories(dir / "server.sqlite");  // a folder where its database would go
+    const ProcessRun run = RunZentara("--headless --autoplay --frames 300 --data-dir " + dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("embedded game server did not start"), std::string::npos) << run.err;
+    EXPECT_FALSE(Has(run.out, "event: Normal")) << "registration cannot succeed offline";
+    EXPECT_EQ(StoredProgress(dir.path()).userName, "Autopilot");
+}
+
 }  // namespace
 }  // namespace zentara::test

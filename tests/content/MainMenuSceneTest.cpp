@@ -1,6 +1,7 @@
 // Scene 1 as a player meets it: the progress and the armour the save earns, the carousel, the
 // play-mode menu, the settings with their pages, the offer, the head-tracked views' menu, and the
 // back key and focus rules of the home scene.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ TEST_F(MainMenuSceneTest, TheHomePanelShowsTheProgressAndPutsOnTheBestArmourTheP
         int armour;
     };
     // Progress = wins + levels beyond the first; the armours ask for 0, 2, 5, 10 and 20.
+    constexpr int kTop = std::numeric_limits<int>::max();
     for (const Case& c : {Case{1, 0, 0, 0}, Case{3, 0, 200, 1}, Case{2, 4, 500, 2}, Case{4, 7, 0, 3}, Case{1, 25, 40, 4},
-                          Case{21, 0, 2000, 4}}) {
+                          Case{21, 0, 2000, 4}, Case{kTop, kTop, kTop, 4}}) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", wins " + std::to_string(c.wins));
         StartAfresh();
         SaveState progress;

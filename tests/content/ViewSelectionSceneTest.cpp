@@ -197,6 +197,18 @@ TEST_F(ViewSelectionSceneTest, AFailingLookupIsAskedAgainAfterPausesThatDoubleNo
     }
 }
 
+TEST_F(ViewSelectionSceneTest, AGeolocationAddressOfItsOwnIsAskedInsteadOfTheGameServer) {
+    UseEmbeddedServer();
+    zentara::testing::TestHttpServer geolocation([](const ReceivedRequest& r) {
+        return r.path == "/json" ? Reply{200, R"({"countryCode":"FR"})"} : Reply{404, ""};
+    });
+    Settings::SetString("geolocation.baseUrl", geolocation.url() + "/");
+    Load(Scenes::kViewSelection);
+    ASSERT_TRUE(RunUntilAnswered([this] { return !Progress().country.empty(); }));
+    EXPECT_EQ(Progress().country, "fr");
+    EXPECT_EQ(geolocation.requestCount(), 1u);
+}
+
 TEST_F(ViewSelectionSceneTest, ACountryWithoutAFlagKeepsTheUnknownFlag) {
     UseScriptedServer([](const ReceivedRequest& r) {
         return r.path == "/json" ? Reply{200, R"({"countryCode":"XK"})"} : Friendly(r);

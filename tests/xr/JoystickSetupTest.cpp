@@ -13,6 +13,7 @@
 #include "xr/JoystickInput.h"
 #include "xr/JoystickSetup.h"
 #include "xr/JoystickSetupParameters.h"
+#include "content/ViewRigLinks.h"
 
 using namespace platform;
 using J = Quorin::XR::JoystickInput;
@@ -173,6 +174,22 @@ TEST_F(JoystickSetupTest, TheWizardIsHiddenUntilItStarts) {
     EXPECT_EQ(Wizard()->title->text, "PAD X");
     Wizard()->ClearControls();
     EXPECT_EQ(Wizard()->stepCount(), 0);
+}
+
+TEST_F(JoystickSetupTest, AJoystickPluggedInLaterBringsItsStoredMappingAndTheSetupButton) {
+    GameObject* button = Make("JoystickButton");
+    auto* links = MakeWith<ViewRigLinks>("Links");
+    links->joystickOnly = button;
+    InputFeed::DisconnectJoystick("Pad X");
+    Frames(1);
+    EXPECT_FALSE(button->activeSelf());  // nothing to set up
+    PlayerPrefs::SetString("Quorin_joystickPrefs_Pad Y", "7;6;5;");
+    InputFeed::ConnectJoystick("Pad Y");
+    Frames(1);
+    EXPECT_TRUE(button->activeSelf());
+    EXPECT_EQ(J::joystickButtons[0], 7);
+    EXPECT_EQ(J::joystickButtons[2], 5);
+    EXPECT_EQ(J::joystickButtons[3], 3);
 }
 
 }  // namespace

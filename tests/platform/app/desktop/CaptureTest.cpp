@@ -146,6 +146,7 @@ TEST_F(CaptureTest, TheSharePanelCopiesTheTextAndThePictureToTheDesktop) {
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pasted)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
     pclose(pasted);
     EXPECT_EQ(bytes, FileIO::ReadAllBytes(picture).value());
+    SDL_SetClipboardText("");  // the tool that served the picture ends once another owner takes the clipboard
 }
 
 }  // namespace

@@ -1,0 +1,203 @@
+// The menus in a real 1280 × 720 window, clicked through with the mouse: each screen is drawn
+// where its buttons are, so what a player presses is what they see. With ZENTARA_SCREENSHOTS set
+// to a directory, every screen is also written there as PNG for a person to look at.
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/Scenes.h"
+#include "online/NPreMultiplayer.h"
+#include "online/ProfileManager.h"
+#include "persistence/SaveManager.h"
+#include "platform/app/desktop/DesktopFixture.h"
+#include "platform/input/InputFeed.h"
+#include "platform/scene/Find.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/settings/Settings.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "support/TempDir.h"
+#include "ui/OfferPopup.h"
+#include "zentara/server/EmbeddedServer.h"
+
+namespace zentara::test {
+namespace {
+
+using namespace platform;
+
+class MenuScreensTest : public DesktopTest {
+protected:
+    DesktopOptions Options() const override {
+        DesktopOptions o = DesktopTest::Options();
+        o.width = 1280;
+        o.height = 720;
+        o.fixedFrameSeconds = 1 / 20.0;  // coarse steps: a second of the menus in twenty frames
+        return o;
+    }
+    void SetUp() override {
+        DesktopTest::SetUp();
+        if (!app) return;
+        Settings::Reset();
+        Settings::LoadShipped();
+        ASSERT_EQ(PlayerPrefs::Open(dir.path()), std::nullopt);
+        server::EmbeddedServerOptions options;
+        options.sqlitePath = dir / "server.sqlite";
+        server = server::EmbeddedServer::Start(options);
+        ASSERT_TRUE(server);
+        Settings::SetString("server.baseUrl", server->BaseUrl());
+        if (const char* shots = std::getenv("ZENTARA_SCREENSHOTS")) shotDir = shots;
+        Scenes::RegisterAll();
+    }
+    void TearDown() override {
+        DesktopTest::TearDown();
+        PlayerPrefs::Close();
+        server.reset();
+        Settings::Reset();
+    }
+
+    /// Frames (a little real time each, for the server's answers) until `done`, at most `seconds` of game time.
+    bool Until(const std::function<bool()>& done, double seconds) {
+        for (int frame = 0; frame < seconds * 20; ++frame) {
+            Frames(1);
+            if (done()) return true;
+            SDL_Delay(1);
+        }
+        return false;
+    }
+    Selectable* Control(const std::string& name) const {
+        for (Selectable* control : FindObjectsOfType<Selectable>())
+            if (control->gameObject().name == name && control->IsInteractable()) return control;
+        return nullptr;
+    }
+    /// A left click in the middle of the control, as the window's mouse.
+    bool Click(const std::string& name) {
+        Selectable* control = Control(name);
+        if (!control) return false;
+        ClickAt(RectTransform::Of(control->gameObject()).screenRect());
+        return true;
+    }
+    void ClickAt(Rect rect) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<int>(rect.x + rect.width / 2);
+        e.motion.y = app->drawableHeight() - static_cast<int>(rect.y + rect.height / 2);
+        SDL_PushEvent(&e);
+        Frames(1);
+        e = {};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.x = static_cast<int>(rect.x + rect.width / 2);
+        e.button.y = app->drawableHeight() - static_cast<int>(rect.y + rect.height / 2);
+        SDL_PushEvent(&e);
+        Frames(1);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+        Frames(1);
+    }
+    /// The colour drawn on the control's face, under its label, 0xRRGGBB.
+    std::uint32_t Face(const std::string& name) {
+        Selectable* control = Control(name);
+        if (!control) return 0;
+        const Rect rect = RectTransform::Of(control->gameObject()).screenRect();
+        return app->ReadFrame().Rgb(static_cast<int>(rect.x + rect.width / 2),
+                                    app->drawableHeight() - 1 - static_cast<int>(rect.y + rect.height * 0.15f));
+    }
+    /// Closes whatever can be closed on top (the makers' promotions).
+    void ClosePopups() {
+        for (Selectable* control : FindObjectsOfType<Selectable>()) {
+            if (control->gameObject().name != "Close" || !control->IsInteractable()) continue;
+            const Rect rect = RectTransform::Of(control->gameObject()).screenRect();
+            const auto hits = EventSystem::RaycastAll({rect.x + rect.width / 2, rect.y + rect.height / 2});
+            if (!hits.empty() && hits.front().gameObject && hits.front().gameObject->transform().IsChildOf(control->transform()))
+                ClickAt(rect);
+        }
+    }
+    /// Game seconds of frames.
+    void Wait(double seconds) { Frames(static_cast<int>(seconds * 20)); }
+    void Shot(const std::string& name) {
+        Frames(1);
+        if (shotDir.empty()) return;
+        std::filesystem::create_directories(shotDir);
+        EXPECT_EQ(app->WriteScreenshot(shotDir + "/" + name + ".png"), std::nullopt);
+    }
+
+    zentara::testing::TempDir dir;
+    std::unique_ptr<server::EmbeddedServer> server;
+    std::string shotDir;
+};
+
+TEST_F(MenuScreensTest, AFirstStartIsDrawnScreenByScreenWhereItsButtonsAre) {
+    SceneManager::LoadSceneImmediately(Scenes::kViewSelection);
+    Wait(1.2);  // faded in
+    Shot("0-profile");
+    // The Done button's face is the green drawn at its middle.
+    const std::uint32_t done = Face("Done");
+    EXPECT_GT(Green(done), Red(done) + 40);
+    ASSERT_TRUE(Click("Done"));
+    Shot("0-profile-no-name");
+    ASSERT_TRUE(Click("NameField"));
+    InputFeed::TypeText("Ann");
+    Frames(2);
+    ASSERT_TRUE(Click("Done"));
+    ASSERT_TRUE(Until([] { return !ProfileManager::instance || !ProfileManager::instance->gameObject().activeInHierarchy(); }, 10));
+    Wait(0.5);
+    Shot("0-views");
+    ASSERT_TRUE(Click("Normal"));
+    ASSERT_TRUE(Until([] { return SceneManager::GetActiveScene().buildIndex == Scenes::kMainMenu; }, 5));
+    Wait(1.2);
+    Shot("1-home");
+    const std::uint32_t settings = Face("Settings");
+    EXPECT_GT(Blue(settings), Green(settings) + 40) << "the violet settings button";
+
+    ASSERT_TRUE(Click("Career"));
+    Shot("1-career");
+    ASSERT_TRUE(Click("ObjectivesBack"));
+    ASSERT_TRUE(Click("Multiplayer"));
+    Shot("1-multiplayer");
+    ASSERT_TRUE(Click("FindOpponent"));
+    Frames(2);
+    Shot("1-lobby-searching");
+    ASSERT_TRUE(Until([] { return FindObjectOfType<NPreMultiplayer>()->infoText->text == "Starting Match In 2"; }, 10));
+    Shot("1-lobby-countdown");
+    ASSERT_TRUE(Click("Home"));
+    Wait(2.5);  // the promotion of the makers' other game comes up over home
+    Shot("1-home-promotion");
+    ClosePopups();
+    ASSERT_TRUE(Click("MultiBack"));
+    ASSERT_TRUE(Click("Settings"));
+    Shot("1-settings");
+    ASSERT_TRUE(Click("Home"));
+    ASSERT_TRUE(Click("MoreTokens"));
+    Frames(2);
+    EXPECT_TRUE(OfferPopup::instance->offerPanel->activeSelf());
+    Shot("1-offer");
+    ASSERT_TRUE(Click("NoThanks"));
+}
+
+TEST_F(MenuScreensTest, TheHeadTrackedViewsMenuIsDrawnInTheWorldWhereTheMouseFindsIt) {
+    SaveManager* store = GameObject::Create("Store")->AddComponent<SaveManager>();
+    store->state.userName = "Ann";
+    store->state.gyroMode = true;
+    store->Save();
+    Engine::Shutdown();
+    Scenes::RegisterAll();
+    SceneManager::LoadSceneImmediately(Scenes::kMainMenu);
+    Wait(1.2);
+    Shot("1-xr-home");
+    const std::uint32_t career = Face("Career");
+    EXPECT_GT(Blue(career), Red(career) + 40) << "the cyan career button, drawn where the mouse presses it";
+    ASSERT_TRUE(Click("Multiplayer"));
+    Wait(0.5);
+    Shot("1-xr-lobby");
+    EXPECT_TRUE(FindObjectOfType<NPreMultiplayer>()->isActiveAndEnabled());
+}
+
+}  // namespace
+}  // namespace zentara::test
