@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "FrameStats.h"
 #include "content/GameSession.h"
 #include "content/RobotKinds.h"
 #include "enemies/RoboHealth.h"
@@ -32,12 +33,6 @@ using namespace platform;
 namespace {
 
 constexpr int kRobots = 20;
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(p * (v.size() - 1) + 0.5)];
-}
 
 // The workload, not the game's rules: the level never ends and the player never dies, and
 // robots come out of the pool until 20 fly in front of the player.
@@ -87,25 +82,16 @@ void ArenaFrames(benchmark::State& state, bool capped, zentara::ViewChoice view 
         };
         for (int i = 0; i < 90; ++i) frame();  // portals open, pools fill, shaders warm up
 
-        std::vector<double> frames, logic, render;
+        zentara::bench::FrameStats stats;
         for (auto _ : state) {
             frame();
-            frames.push_back(app->lastFrame().frameMs);
-            logic.push_back(app->lastFrame().logicMs);
-            render.push_back(app->lastFrame().renderMs);
+            stats.Add(app->lastFrame());
         }
         // A person can look at what was measured: ZENTARA_BENCH_SHOT names a PNG for the last frame.
         if (const char* shot = std::getenv("ZENTARA_BENCH_SHOT"))
             app->WriteScreenshot(std::string(shot) + "-" + zentara::ViewChoiceName(view) + ".png");
-        double total = 0;
-        for (double f : frames) total += f;
-        state.counters["fps"] = frames.size() * 1000.0 / std::max(total, 1e-9);
+        stats.Report(state);
         state.counters["robots"] = static_cast<double>(FindObjectsOfType<RoboHealth>().size());
-        for (auto [name, values] : {std::pair{"frame", &frames}, {"logic", &logic}, {"render", &render}}) {
-            state.counters[std::string(name) + "_p50_ms"] = Percentile(*values, 0.50);
-            state.counters[std::string(name) + "_p95_ms"] = Percentile(*values, 0.95);
-            state.counters[std::string(name) + "_p99_ms"] = Percentile(*values, 0.99);
-        }
     }
     Engine::Shutdown();
     app.reset();

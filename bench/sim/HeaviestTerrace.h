@@ -31,7 +31,12 @@ inline GameSetup HeaviestTerraceSetup(std::uint64_t seed) {
 /// After the session is made and before its first frame: the level brings the most of each kind,
 /// against a player who cannot die.
 inline void AskForTheMost() {
-    TerraceSpawner::instance->roboCounts.at(0).roboCounts.assign(std::begin(Terrace::kMostAtOnce), std::end(Terrace::kMostAtOnce));
+    TerraceSpawner& t = *TerraceSpawner::instance;
+    t.roboCounts.at(0).roboCounts.assign(std::begin(Terrace::kMostAtOnce), std::end(Terrace::kMostAtOnce));
+    // They all come out within seconds, so the benchmark soon measures the whole crowd.
+    t.minSpawnTime = t.maxSpawnTime = t.mechMinSpawnTime = t.mechMaxSpawnTime = 0.2f;
+    t.turretMinSpawnTime = t.turretMaxSpawnTime = t.ufoMinSpawnTime = t.ufoMaxSpawnTime = 0.2f;
+    t.portalOpenTime = 1;
     SaveManager::instance->state.health = 1e9f;
     SaveManager::instance->UpdateState();
 }

@@ -15,6 +15,9 @@ struct MeshPart {
     platform::Vector3 position{};
     platform::Vector3 eulerAngles{};
     platform::Vector3 scale{1, 1, 1};
+    /// A sphere or torus with fewer faces (a twelfth and a quarter of them): for the small parts
+    /// of models that come in dozens, which the software renderer would otherwise pay for.
+    bool coarse = false;
 };
 
 /// One mesh holding every part in the model's own space (normals turned with the parts).

@@ -46,23 +46,23 @@ void TuneFlight(Flyer& flyer, float minSpeed, float maxSpeed, float randomise) {
 
 GameObject* BuildSaucerModel(GameObject& root) {
     GameObject* model = GameObject::Create("Model", &root.transform());
-    static const auto hull = SharedMesh("SaucerHull", {{P::Sphere, {}, {}, {15, 3, 15}}, {P::Sphere, {0, 1.6f, 0}, {}, {6, 4, 6}}});
+    static const auto hull = SharedMesh("SaucerHull", {{P::Sphere, {}, {}, {15, 3, 15}, true}, {P::Sphere, {0, 1.6f, 0}, {}, {6, 4, 6}, true}});
     AddModel(*model, "Hull", hull, Looks::Lit(Color::Hex(0x4A148C), Color::Hex(0xD500F9) * 0.3f, 0.8f));
-    static const auto ring = SharedMesh("SaucerRing", {{P::Torus, {}, {}, {16, 3, 16}}, {P::Sphere, {0, -1.8f, 0}, {}, {3, 1.5f, 3}}});
+    static const auto ring = SharedMesh("SaucerRing", {{P::Torus, {}, {}, {16, 3, 16}, true}, {P::Sphere, {0, -1.8f, 0}, {}, {3, 1.5f, 3}, true}});
     AddModel(*model, "Ring", ring, Looks::Glow(Color::Hex(0xEA80FC)));
     return model;
 }
 
 void BuildDroneModel(GameObject& root) {
-    static const auto frame = SharedMesh("DroneFrame", {{P::Sphere, {}, {}, {3.2f, 2, 4.2f}},
+    static const auto frame = SharedMesh("DroneFrame", {{P::Sphere, {}, {}, {3.2f, 2, 4.2f}, true},
                                                         {P::Cube, {}, {0, 45, 0}, {9, 0.4f, 0.6f}},
                                                         {P::Cube, {}, {0, -45, 0}, {9, 0.4f, 0.6f}}});
     AddModel(root, "Frame", frame, Looks::Lit(Color::Hex(0x33691E), Color::Hex(0xC6FF00) * 0.3f, 0.6f));
-    static const auto rotors = SharedMesh("DroneRotors", {{P::Torus, {3.2f, 0.4f, 3.2f}, {}, {3, 1, 3}},
-                                                          {P::Torus, {-3.2f, 0.4f, 3.2f}, {}, {3, 1, 3}},
-                                                          {P::Torus, {3.2f, 0.4f, -3.2f}, {}, {3, 1, 3}},
-                                                          {P::Torus, {-3.2f, 0.4f, -3.2f}, {}, {3, 1, 3}},
-                                                          {P::Sphere, {0, 0, 2.1f}, {}, {1.2f, 1.2f, 1.2f}}});
+    static const auto rotors = SharedMesh("DroneRotors", {{P::Torus, {3.2f, 0.4f, 3.2f}, {}, {3, 1, 3}, true},
+                                                          {P::Torus, {-3.2f, 0.4f, 3.2f}, {}, {3, 1, 3}, true},
+                                                          {P::Torus, {3.2f, 0.4f, -3.2f}, {}, {3, 1, 3}, true},
+                                                          {P::Torus, {-3.2f, 0.4f, -3.2f}, {}, {3, 1, 3}, true},
+                                                          {P::Sphere, {0, 0, 2.1f}, {}, {1.2f, 1.2f, 1.2f}, true}});
     AddModel(root, "Rotors", rotors, Looks::Glow(Color::Hex(0xEEFF41)));
 }
 
@@ -76,19 +76,19 @@ GameObject* BuildSnakePart(GameObject& root, int i) {
     const float size = i == 0 ? 6.0f : 5.5f - 2.5f * static_cast<float>(i) / (kSnakeParts - 1);
     part->AddComponent<SphereCollider>()->radius = size * 0.5f + 0.8f;
     if (i == 0) {
-        static const auto head = SharedMesh("SnakeHead", {{P::Sphere, {}, {}, {6, 5, 7}},
+        static const auto head = SharedMesh("SnakeHead", {{P::Sphere, {}, {}, {6, 5, 7}, true},
                                                           {P::Cone, {0, 0, 4}, kAlongZ, {3.5f, 3, 2.5f}},
                                                           {P::Cone, {1.8f, 2.2f, -1.5f}, {-60, 0, 0}, {0.8f, 2.5f, 0.8f}},
                                                           {P::Cone, {-1.8f, 2.2f, -1.5f}, {-60, 0, 0}, {0.8f, 2.5f, 0.8f}}});
         AddModel(*part, "Skull", head, Looks::Lit(Color::Hex(0x1B5E20), Color::Hex(0x00E676) * 0.4f, 0.7f));
-        static const auto eyes = SharedMesh("SnakeEyes", {{P::Sphere, {1.5f, 1, 2.8f}, {}, {1, 1, 1}}, {P::Sphere, {-1.5f, 1, 2.8f}, {}, {1, 1, 1}}});
+        static const auto eyes = SharedMesh("SnakeEyes", {{P::Sphere, {1.5f, 1, 2.8f}, {}, {1, 1, 1}, true}, {P::Sphere, {-1.5f, 1, 2.8f}, {}, {1, 1, 1}, true}});
         AddModel(*part, "Eyes", eyes, Looks::Glow(Color::Hex(0xFFEA00)));
         return part;
     }
     const std::string name = "SnakePart" + std::to_string(i);
-    AddModel(*part, "Segment", SharedMesh(name, {{P::Sphere, {}, {}, {size, size, size}}}),
+    AddModel(*part, "Segment", SharedMesh(name, {{P::Sphere, {}, {}, {size, size, size}, true}}),
              Looks::Lit(Color::Hex(0x2E7D32), Color::Hex(0x00E676) * 0.25f, 0.6f));
-    AddModel(*part, "Joint", SharedMesh(name + "Joint", {{P::Torus, {}, kAlongZ, {size * 1.15f, size * 0.5f, size * 1.15f}}}),
+    AddModel(*part, "Joint", SharedMesh(name + "Joint", {{P::Torus, {}, kAlongZ, {size * 1.15f, size * 0.5f, size * 1.15f}, true}}),
              Looks::Glow(Color::Hex(0x69F0AE) * 0.7f));
     return part;
 }

@@ -81,7 +81,7 @@ std::shared_ptr<const AnimatorController> TurretAnimation() {
 }
 
 void BuildMineBody(GameObject& body) {
-    static const auto shell = SharedMesh("MineShell", {{P::Sphere, {}, {}, {6, 3.6f, 6}},
+    static const auto shell = SharedMesh("MineShell", {{P::Sphere, {}, {}, {6, 3.6f, 6}, true},
                                                        {P::Cone, {2.6f, 0.6f, 0}, {0, 0, -70}, {1, 1.8f, 1}},
                                                        {P::Cone, {-2.6f, 0.6f, 0}, {0, 0, 70}, {1, 1.8f, 1}},
                                                        {P::Cone, {0, 0.6f, 2.6f}, {70, 0, 0}, {1, 1.8f, 1}},
@@ -94,7 +94,7 @@ void BuildMineBody(GameObject& body) {
                                                      {P::Cylinder, {2.2f, 1.2f, -2.2f}, {-30, 0, -30}, {0.5f, 1.6f, 0.5f}},
                                                      {P::Cylinder, {-2.2f, 1.2f, -2.2f}, {-30, 0, 30}, {0.5f, 1.6f, 0.5f}}});
     AddModel(body, "Legs", legs, Looks::Lit(Color::Hex(0x263238), Color::Hex(0xFF5252) * 0.2f));
-    static const auto eye = SharedMesh("MineEye", {{P::Sphere, {0, 2.2f, 2.7f}, {}, {1.4f, 1.4f, 1.4f}}});
+    static const auto eye = SharedMesh("MineEye", {{P::Sphere, {0, 2.2f, 2.7f}, {}, {1.4f, 1.4f, 1.4f}, true}});
     AddModel(body, "Eye", eye, Looks::Glow(Color::Hex(0xFF1744)));
 }
 
@@ -108,7 +108,7 @@ void BuildMechBody(GameObject& body, MechBot& mech) {
                                                        {P::Cube, {0, 17, 0.5f}, {}, {3.6f, 2.6f, 3.6f}},
                                                        {P::Cube, {6.4f, 13.5f, 0}, {}, {2.6f, 3.4f, 3.4f}},
                                                        {P::Cube, {-6.4f, 13.5f, 0}, {}, {2.6f, 3.4f, 3.4f}}});
-    AddModel(body, "Frame", frame, Looks::Lit(Color::Hex(0x3E2723), Color::Hex(0xFF6D00) * 0.25f, 0.5f));
+    AddModel(body, "Frame", frame, Looks::Lit(Color::Hex(0x4E342E), Color::Hex(0xFF6D00) * 0.4f, 0.6f));
     static const auto cannons = SharedMesh("MechCannons", {{P::Cylinder, {6.4f, 13.5f, 3.5f}, kAlongZ, {1.4f, 3.5f, 1.4f}},
                                                            {P::Cylinder, {-6.4f, 13.5f, 3.5f}, kAlongZ, {1.4f, 3.5f, 1.4f}}});
     AddModel(body, "Cannons", cannons, Looks::Lit(Color::Hex(0x212121), Color::Hex(0xFFAB40) * 0.5f, 0.8f));
@@ -123,14 +123,14 @@ void BuildMechBody(GameObject& body, MechBot& mech) {
 
 GameObject* BuildTurretBody(GameObject& body) {
     static const auto base = SharedMesh("TurretBase", {{P::Cylinder, {0, 1.3f, 0}, {}, {9, 1.3f, 9}},
-                                                       {P::Torus, {0, 2.6f, 0}, {}, {10, 4, 10}}});
+                                                       {P::Torus, {0, 2.6f, 0}, {}, {10, 4, 10}, true}});
     AddModel(body, "Base", base, Looks::Lit(Color::Hex(0x102027), Color::Hex(0x00E5FF) * 0.3f, 0.6f));
     GameObject* head = GameObject::Create("Head", &body.transform());
-    static const auto dome = SharedMesh("TurretDome", {{P::Sphere, {}, {}, {6, 4.5f, 6}}, {P::Cube, {0, 0.6f, 2.6f}, {}, {2.4f, 1.2f, 1}}});
+    static const auto dome = SharedMesh("TurretDome", {{P::Sphere, {}, {}, {6, 4.5f, 6}, true}, {P::Cube, {0, 0.6f, 2.6f}, {}, {2.4f, 1.2f, 1}}});
     AddModel(*head, "Dome", dome, Looks::Lit(Color::Hex(0x37474F), Color::Hex(0x18FFFF) * 0.3f, 0.7f));
     GameObject* barrel = GameObject::Create("Barrel", &head->transform());
     static const auto tube = SharedMesh("TurretBarrel", {{P::Cylinder, {0, 0.6f, 4}, kAlongZ, {1.1f, 2.6f, 1.1f}},
-                                                         {P::Torus, {0, 0.6f, 6.4f}, kAlongZ, {1.8f, 1.2f, 1.8f}}});
+                                                         {P::Torus, {0, 0.6f, 6.4f}, kAlongZ, {1.8f, 1.2f, 1.8f}, true}});
     AddModel(*barrel, "Tube", tube, Looks::Lit(Color::Hex(0x263238), Color::Hex(0x84FFFF) * 0.6f, 0.8f));
     GameObject* end = GameObject::Create("GunEnd", &barrel->transform());
     end->transform().SetLocalPosition({0, 0.6f, 7.2f});
@@ -214,13 +214,13 @@ ObjectTemplate TurretTemplate() {
 }
 
 ObjectTemplate MissileTemplate() {
-    static const auto mesh = SharedMesh("Missile", {{P::Capsule, {}, kAlongZ, {0.9f, 2.2f, 0.9f}},
+    static const auto mesh = SharedMesh("Missile", {{P::Cylinder, {}, kAlongZ, {0.9f, 1.6f, 0.9f}},
                                                     {P::Cone, {0, 0, -2.4f}, {-90, 0, 0}, {1.2f, 1.4f, 1.2f}}});
     return Shot("Missile", Terrace::kMissileSpeed, 1.4f, mesh, Color::Hex(0xFF6D00));
 }
 
 ObjectTemplate ShellTemplate() {
-    static const auto mesh = SharedMesh("Shell", {{P::Sphere, {}, {}, {1.6f, 1.6f, 1.6f}}, {P::Sphere, {0, 0, -1}, {}, {1, 1, 1.6f}}});
+    static const auto mesh = SharedMesh("Shell", {{P::Sphere, {}, {}, {1.6f, 1.6f, 1.6f}, true}, {P::Sphere, {0, 0, -1}, {}, {1, 1, 1.6f}, true}});
     return Shot("Shell", Terrace::kShellSpeed, 1.2f, mesh, Color::Hex(0x18FFFF));
 }
 

@@ -84,7 +84,7 @@ void BuildScenery(Transform& root) {
         MeshRenderer* beacon = Prop("Beacon" + std::to_string(i), &root,
                                     Templates::SharedMesh("TerraceBeacon", {{P::Cylinder, {0, 20, 0}, {}, {4, 20, 4}}}),
                                     Looks::Lit(Color::Hex(0x212121), Color::Hex(0xFFD740) * 0.3f), {x, kGround, z});
-        MeshRenderer* lamp = Prop("Lamp", &beacon->transform(), Templates::SharedMesh("TerraceLamp", {{P::Sphere, {}, {}, {7, 7, 7}}}),
+        MeshRenderer* lamp = Prop("Lamp", &beacon->transform(), Templates::SharedMesh("TerraceLamp", {{P::Sphere, {}, {}, {7, 7, 7}, true}}),
                                   Looks::Glow(Color::Hex(0xFFAB00)), {0, 44, 0});
         auto* pulse = lamp->gameObject().AddComponent<Pulsate>();
         pulse->targetGo = &lamp->gameObject();
@@ -99,7 +99,7 @@ std::vector<Ref<Transform>> Spots(Transform& root, const char* name, const Vecto
     std::vector<Ref<Transform>> spots;
     for (std::size_t i = 0; i < N; ++i) {
         MeshRenderer* pad = Prop(std::string(name) + std::to_string(i), &root,
-                                 Templates::SharedMesh(std::string(name) + "Pad", {{P::Torus, {}, {}, {22, 2, 22}}}),
+                                 Templates::SharedMesh(std::string(name) + "Pad", {{P::Torus, {}, {}, {22, 2, 22}, true}}),
                                  Looks::Glow(glow), at[i] + Vector3{0, 0.2f, 0});
         spots.emplace_back(pad->transform().parent());
     }

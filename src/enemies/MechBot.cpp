@@ -7,32 +7,14 @@
 using namespace platform;
 
 namespace {
-constexpr float kDropSeconds = 0.2f;
 constexpr float kCrackHeight = -23.5f;  // just above the ground, so the decal is not hidden in it
 }  // namespace
 
-void MechBot::OnEnable() {
-    HideAtTop();
-    canShoot = false;
-    StartRoutine(BotBehaviour());
-}
-
-Routine MechBot::BotBehaviour() {
-    audioSource->clip = audioClips.at(0);
-    audioSource->Play();
-    co_await WaitSeconds(0.1);
-    ShowAtTop();
-    float dropTimer = 0;
-    do {
-        DropStep(dropTimer, kDropSeconds);
-        co_await NextFrame{};
-    } while (dropTimer <= kDropSeconds);
-    Land();
+Routine MechBot::AfterLanding() {
     CrackGround();
     co_await WaitSeconds(0.5);
     FacePlayer();
-    audioSource->clip = audioClips.at(1);
-    audioSource->Play();
+    Play(1);
     co_await WaitSeconds(0.5);
     audioSource->clip = audioClips.at(2);
     canShoot = true;

@@ -3,38 +3,22 @@
 #include "enemies/TerraceRoboHealth.h"
 #include "gameplay/GameController.h"
 #include "gameplay/PlayerHealth.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/render/Animator.h"
 #include "platform/time/Time.h"
 
 using namespace platform;
 
 namespace {
-constexpr float kDropSeconds = 0.5f;  // a mine falls more slowly than a mech bot or a turret
 constexpr float kBlastRange = 30;
 }  // namespace
 
-void MineBot::OnEnable() {
-    HideAtTop();
-    move = false;
-    StartRoutine(BotBehaviour());
-}
-
-Routine MineBot::BotBehaviour() {
-    co_await WaitSeconds(0.1);
-    ShowAtTop();
-    float dropTimer = 0;
-    do {
-        DropStep(dropTimer, kDropSeconds);
-        co_await NextFrame{};
-    } while (dropTimer <= kDropSeconds);
-    Land();
+Routine MineBot::AfterLanding() {
     FacePlayer();
-    PlayClip(0);
+    Play(0);
     co_await WaitSeconds(0.5);
     move = true;
     anim->SetTrigger("Awake");
-    PlayClip(1);
+    Play(1);
 }
 
 // The way was fixed at landing: the mine walks straight at the point below the player.
@@ -56,9 +40,4 @@ void MineBot::OnDisable() {
     if (anim) anim->SetTrigger("Idle");
     StopAllRoutines();
     move = false;
-}
-
-void MineBot::PlayClip(std::size_t index) {
-    audioSource->clip = audioClips.at(index);
-    audioSource->Play();
 }

@@ -4,33 +4,26 @@
 // like any terrace enemy and deals nothing.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "enemies/DroppingBot.h"
 
 namespace platform {
 class Animator;
-class AudioClip;
-class AudioSource;
-}  // namespace platform
+}
 
-/// mainGo and the landing spot come with DroppingBot.
+/// mainGo, the landing spot and the sounds ([0] landing, [1] waking) come with DroppingBot.
 class MineBot : public DroppingBot {
 public:
+    MineBot() : DroppingBot(0.5f) {}  // a mine falls more slowly than a mech bot or a turret
+
     platform::Ref<platform::Animator> anim;  ///< told "Awake" (walks) and "Idle" (stops)
     bool move = false;                       ///< walking
     float speed = 5;                         ///< units per second
-    platform::Ref<platform::AudioSource> audioSource;
-    /// [0] landing, [1] waking.
-    std::vector<std::shared_ptr<platform::AudioClip>> audioClips;
-    float damage = 10;  ///< dealt to the player by the blast
+    float damage = 10;                       ///< dealt to the player by the blast
 
-    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 
 private:
-    platform::Routine BotBehaviour();
-    void PlayClip(std::size_t index);
+    void OnActivated() override { move = false; }
+    platform::Routine AfterLanding() override;
 };

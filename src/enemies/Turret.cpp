@@ -6,31 +6,10 @@
 
 using namespace platform;
 
-namespace {
-constexpr float kDropSeconds = 0.2f;
-}  // namespace
-
-void Turret::OnEnable() {
-    HideAtTop();
-    canShoot = false;
-    StartRoutine(BotBehaviour());
-}
-
-Routine Turret::BotBehaviour() {
-    audioSource->clip = audioClips.at(0);
-    audioSource->Play();
-    co_await WaitSeconds(0.1);
-    ShowAtTop();
-    float dropTimer = 0;
-    do {
-        DropStep(dropTimer, kDropSeconds);
-        co_await NextFrame{};
-    } while (dropTimer <= kDropSeconds);
-    Land();
+Routine Turret::AfterLanding() {
     FacePlayer();
     anim->SetTrigger("Open");
-    audioSource->clip = audioClips.at(1);
-    audioSource->Play();
+    Play(1);
     co_await WaitSeconds(1);
     audioSource->clip = audioClips.at(2);
     canShoot = true;

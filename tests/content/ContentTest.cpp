@@ -6,6 +6,7 @@
 
 #include "content/Clips.h"
 #include "content/Flags.h"
+#include "content/MeshKit.h"
 #include "content/RobotKinds.h"
 #include "content/Templates.h"
 #include "enemies/RoboAttack.h"
@@ -48,6 +49,34 @@ protected:
     zentara::testing::TempDir dir;
     GameController* controller = nullptr;
 };
+
+TEST(MeshKit, CoarseSpheresAndToriKeepTheirShapeWithAFractionOfTheFaces) {
+    using P = PrimitiveType;
+    struct Case {
+        P type;
+        float radius;  // of every point from the centre (the sphere), or from the tube's ring (the torus)
+    } cases[] = {{P::Sphere, 0.5f}, {P::Torus, 0.15f}};
+    for (const Case& c : cases) {
+        const auto fine = CombineParts("fine", {{c.type}});
+        const auto coarse = CombineParts("coarse", {{c.type, {}, {}, {1, 1, 1}, true}});
+        EXPECT_LT(coarse->triangleCount() * 4, fine->triangleCount());
+        for (std::size_t i = 0; i < coarse->vertices.size(); ++i) {
+            Vector3 v = coarse->vertices[i];
+            if (c.type == P::Torus) v = v - Vector3{v.x, 0, v.z}.normalized() * 0.5f;
+            EXPECT_NEAR(v.magnitude(), c.radius, 1e-4f);
+            EXPECT_NEAR(coarse->normals[i].magnitude(), 1, 1e-4f);
+        }
+        // Every face points away from the inside.
+        for (std::size_t t = 0; t < coarse->triangles.size(); t += 3) {
+            const Vector3 a = coarse->vertices[coarse->triangles[t]], b = coarse->vertices[coarse->triangles[t + 1]],
+                          d = coarse->vertices[coarse->triangles[t + 2]];
+            const Vector3 face = Vector3::Cross(b - a, d - a);
+            const Vector3 n = coarse->normals[coarse->triangles[t]] + coarse->normals[coarse->triangles[t + 1]] +
+                              coarse->normals[coarse->triangles[t + 2]];
+            EXPECT_GT(Vector3::Dot(face, n), 0);
+        }
+    }
+}
 
 TEST(RobotKinds, SevenKindsThatJoinAsTheEvenLevelsRise) {
     const auto& kinds = RobotKinds();
