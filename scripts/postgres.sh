@@ -90,6 +90,28 @@ _zentara_stop_postgres_dir() {
   rm -rf "$dir"
 }
 
+# The parts of a postgresql://USER[:PASSWORD]@HOST[:PORT]/DB[?QUERY] address, without python.
+zentara_url_password() {  # URL -> the password, percent-decoded
+  local rest=${1#*://} userinfo=""
+  [[ "$rest" == *@* ]] && userinfo=${rest%%@*}
+  [[ "$userinfo" == *:* ]] || return 0
+  local encoded=${userinfo#*:}
+  printf '%b\n' "${encoded//%/\\x}"
+}
+zentara_url_without_password() {  # URL -> the same address without its password
+  local scheme=${1%%://*} rest=${1#*://}
+  if [[ "$rest" == *@* ]]; then
+    local userinfo=${rest%%@*}
+    rest="${userinfo%%:*}@${rest#*@}"
+  fi
+  echo "$scheme://$rest"
+}
+zentara_url_with_database() {  # URL NAME -> the same address naming database NAME
+  local base=${1%%\?*} query=""
+  [[ "$1" == *\?* ]] && query="?${1#*\?}"
+  echo "${base%/*}/$2$query"
+}
+
 _zentara_free_port() {
   if command -v python3 >/dev/null 2>&1; then
     python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'

@@ -26,7 +26,8 @@ cpus=$(nproc)
 wrk_cpus=${WRK_CPUS:-$((cpus - wrk_threads))-$((cpus - 1))}
 server_cpus=${SERVER_CPUS:-0-$((cpus - wrk_threads - 1))}
 server_threads=${SERVER_THREADS:-$(taskset -c "$server_cpus" nproc)}
-wrk() { taskset -c "$wrk_cpus" command wrk "$@"; }
+wrk_program=$(command -v wrk)
+wrk() { taskset -c "$wrk_cpus" "$wrk_program" "$@"; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zentara-bench.XXXXXX")
 server_pid=""

@@ -128,8 +128,8 @@ unset ZENTARA_TEST_POSTGRES
 ZENTARA_PG_PIN=$server_cpus start_postgres
 [ -n "${ZENTARA_TEST_POSTGRES:-}" ] || { echo "scaling.sh: no PostgreSQL" >&2; exit 1; }
 pg_postmaster=$(head -n 1 "$ZENTARA_PG_DIR/data/postmaster.pid")
-pg_password=$(python3 -c 'import sys, urllib.parse as p; print(p.unquote(p.urlsplit(sys.argv[1]).password or ""))' "$ZENTARA_TEST_POSTGRES")
-pg_url=$(python3 -c 'import sys, urllib.parse as p; u = p.urlsplit(sys.argv[1]); print(p.urlunsplit((u.scheme, u.netloc.split("@")[0].split(":")[0] + "@" + u.netloc.split("@")[1], u.path, u.query, "")))' "$ZENTARA_TEST_POSTGRES")
+pg_password=$(zentara_url_password "$ZENTARA_TEST_POSTGRES")
+pg_url=$(zentara_url_without_password "$ZENTARA_TEST_POSTGRES")
 
 start_single "$pg_url"
 server_pids=$server_pid haproxy_pid=""

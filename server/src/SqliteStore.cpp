@@ -150,10 +150,11 @@ public:
 
     std::string LastError() const override { return lastError_; }
 
-    // Commits return before the disk has them; the group committer flushes, on its own thread,
-    // before any request is told its write is stored.
+    // Commits return before the disk has them; the group committer flushes, on threads of its
+    // own, before any request is told its write is stored.
     bool NeedsFlush() const override { return true; }
-    // On a flusher thread, maybe two at once (each with a descriptor of its own); leaves lastError_ alone.
+    // On a flusher thread, maybe two at once, each with a descriptor of its own; leaves
+    // lastError_ alone.
     bool Flush() override {
         std::unique_ptr<FileSync> wal;
         {
@@ -219,7 +220,8 @@ private:
     }
 
     bool Apply(const AnalyticsEvent& e) {
-        return RefreshSeen(e.playerId, e.loggedMs) && insertEvent_.Bind(1, e.eventsTable).Bind(2, e.playersTable).Bind(3, e.playerId)
+        return RefreshSeen(e.playerId, e.loggedMs) &&
+               insertEvent_.Bind(1, e.eventsTable).Bind(2, e.playersTable).Bind(3, e.playerId)
                    .Bind(4, e.userName).Bind(5, e.event).Bind(6, e.loggedMs).Run() &&
                upsertAnalyticsPlayer_.Bind(1, e.playersTable).Bind(2, e.playerId).Bind(3, e.userName)
                    .Bind(4, e.loggedMs).Run();

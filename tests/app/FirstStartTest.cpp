@@ -78,6 +78,26 @@ TEST(FirstStart, RegistersChoosesTheNormalViewWinsLevelOneAndEndsBackHome) {
     EXPECT_EQ(Rows(dir / "server.sqlite", "SELECT playerid FROM players").size(), 1u);
 }
 
+TEST(FirstStart, AHeadTrackedOrCameraViewIsChosenOnTheFirstScreenAndPlayedThrough) {
+    struct Case {
+        const char* view;
+        const char* event;
+        bool vr, ar;
+    };
+    for (const Case& c : {Case{"vr", "VR", true, false}, Case{"av", "AV", true, true}}) {
+        SCOPED_TRACE(c.view);
+        zentara::testing::TempDir dir;
+        const ProcessRun run = RunZentara(std::string("--headless --autoplay --seed 3 --view ") + c.view + " --data-dir " + dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_TRUE(Has(run.out, std::string("event: ") + c.event)) << run.out;  // the camera was asked for and allowed
+        EXPECT_NE(run.out.find("result: win level=1 score="), std::string::npos) << run.out;
+        const auto view = StoredRecord<Quorin::XR::SaveManager>(dir.path());
+        EXPECT_EQ(view.vrModeOn, c.vr);
+        EXPECT_EQ(view.arModeOn, c.ar);
+        EXPECT_TRUE(StoredProgress(dir.path()).gyroMode);
+    }
+}
+
 TEST(FirstStart, AMultiplayerMatchFromTheLobbyEndsBackHomeWithOneMoreWin) {
     zentara::testing::TempDir dir;
     const ProcessRun run = RunZentara("--headless --autoplay --mode multiplayer --seed 9 --data-dir " + dir.path());

@@ -65,10 +65,38 @@ protected:
 
     void TearDown() override {
         StopLoad();
-        if (started_) {
-            EXPECT_EQ(std::system((Quoted(Script()) + " down >/dev/null 2>&1").c_str()), 0);
-        }
+        if (started_) ExpectDownStopsWhatUpStarted();
         std::filesystem::remove(folder_.string() + ".up.log");
+    }
+
+    // `down` leaves none of the processes `up` wrote down running, and drops its database.
+    void ExpectDownStopsWhatUpStarted() {
+        std::vector<pid_t> started;
+        for (const char* list : {"servers", "haproxy.pid"}) {
+            std::ifstream pids(folder_ / list);
+            for (pid_t pid; pids >> pid;) started.push_back(pid);
+        }
+        EXPECT_EQ(started.size(), 3u) << "two servers and HAProxy";
+        std::string database = DatabaseName();
+        EXPECT_EQ(std::system((Quoted(Script()) + " down >/dev/null 2>&1").c_str()), 0);
+        for (pid_t pid : started) EXPECT_FALSE(Running(pid)) << "process " << pid << " is still running";
+        EXPECT_FALSE(std::filesystem::exists(folder_)) << "the cluster's folder is still there";
+        PGconn* conn = PQconnectdb(std::getenv("ZENTARA_TEST_POSTGRES"));
+        std::string sql = "SELECT count(*) FROM pg_database WHERE datname = '" + database + "'";
+        PGresult* result = PQexec(conn, sql.c_str());
+        EXPECT_EQ(PQresultStatus(result) == PGRES_TUPLES_OK ? std::string(PQgetvalue(result, 0, 0)) : "?", "0")
+            << "the database " << database << " is still there";
+        PQclear(result);
+        PQfinish(conn);
+    }
+
+    // Alive and not just waiting to be reaped.
+    static bool Running(pid_t pid) {
+        if (kill(pid, 0) != 0) return false;
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("State:")) return line.find('Z') == std::string::npos;
+        return false;
     }
 
     static std::string Script() { return std::string(ZENTARA_SOURCE_DIR) + "/scripts/cluster"; }
@@ -178,12 +206,17 @@ protected:
         return checked;
     }
 
-    // The cluster's database, with the password of the server it lives on.
-    std::string DatabaseUrl() {
+    std::string DatabaseName() {
         std::ifstream database(folder_ / "database");
         std::string name;
         for (std::string line; std::getline(database, line);)
             if (line.starts_with("DB_NAME=")) name = line.substr(8);
+        return name;
+    }
+
+    // The cluster's database, with the password of the server it lives on.
+    std::string DatabaseUrl() {
+        std::string name = DatabaseName();
         std::string url = std::getenv("ZENTARA_TEST_POSTGRES");
         size_t slash = url.rfind('/'), query = url.find('?', slash);
         return url.substr(0, slash + 1) + name + (query == std::string::npos ? "" : url.substr(query));

@@ -6,6 +6,7 @@
 #include "platform/input/InputFeed.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/Permission.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -64,7 +65,18 @@ void MenuAutoplay::ViewSelection() {
         Profile();
         return;
     }
+    if (AllowCamera()) return;
     if (Click(ButtonOf(plan_.view))) pause_ = kAfterSceneChange;
+}
+
+// The camera views ask for the camera: the player allows it, on the desktop's dialog or, where
+// no dialog is shown (headless), as the answer to the open request.
+bool MenuAutoplay::AllowCamera() {
+    if (Click("Allow")) return true;
+    if (Permission::pendingCount() == 0) return false;
+    Permission::AnswerPending(true);
+    pause_ = kAfterClick;
+    return true;
 }
 
 // The name goes into the field once; Done is pressed again after an error line.

@@ -1,7 +1,8 @@
 // The menus' autoplay: a player who reads the screen and clicks, nothing more. Before each frame
 // in the view selection and home scenes it picks the next button for its plan (register a name,
 // choose a view, start a career game or find an opponent) and clicks it with the mouse, as the
-// pointer input of a player does; it types the name into the name field like a keyboard.
+// pointer input of a player does; it types the name into the name field like a keyboard, and
+// allows the camera when a camera view asks for it.
 #pragma once
 
 #include <string>
@@ -35,6 +36,7 @@ private:
     void Home();
     void Lobby();
     bool ClosePopup();
+    bool AllowCamera();
     /// Clicks the active, usable button of that name; false when there is none.
     bool Click(std::string_view name);
 

@@ -22,7 +22,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "support/TempDir.h"
+#include "ui/BackButton.h"
+#include "ui/FadeManager.h"
+#include "ui/NCanvas.h"
 #include "ui/OfferPopup.h"
+#include "ui/menus/MenuManager.h"
 #include "zentara/server/EmbeddedServer.h"
 
 namespace zentara::test {
@@ -119,6 +123,16 @@ protected:
                 ClickAt(rect);
         }
     }
+    /// Clicks the control until `done` holds, three times at most: the pointer of a display that
+    /// other tests' windows share can move under a click, as a player's hand can slip.
+    bool Press(const std::string& name, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!Click(name)) return done();
+            Frames(1);
+            if (done()) return true;
+        }
+        return false;
+    }
     /// Game seconds of frames.
     void Wait(double seconds) { Frames(static_cast<int>(seconds * 20)); }
     void Shot(const std::string& name) {
@@ -133,52 +147,64 @@ protected:
     std::string shotDir;
 };
 
+bool Shown(const GameObject* go) { return go && go->activeInHierarchy(); }
+NPreMultiplayer* OpenLobby() {
+    for (NPreMultiplayer* lobby : FindObjectsOfType<NPreMultiplayer>())
+        if (lobby->isActiveAndEnabled()) return lobby;
+    return nullptr;
+}
+
 TEST_F(MenuScreensTest, AFirstStartIsDrawnScreenByScreenWhereItsButtonsAre) {
     SceneManager::LoadSceneImmediately(Scenes::kViewSelection);
+    // Other tests' windows come and go on the same display and take the focus; with multiplayer
+    // chosen, a focus loss would send this run home (the rule the headless tests check).
+    Destroy(&BackButton::instance->gameObject());
     Wait(1.2);  // faded in
     Shot("0-profile");
     // The Done button's face is the green drawn at its middle.
     const std::uint32_t done = Face("Done");
     EXPECT_GT(Green(done), Red(done) + 40);
-    ASSERT_TRUE(Click("Done"));
+    ProfileManager& profile = *ProfileManager::instance;
+    ASSERT_TRUE(Press("Done", [&] { return Shown(profile.errorTextGo.get()); }));
     Shot("0-profile-no-name");
-    ASSERT_TRUE(Click("NameField"));
+    ASSERT_TRUE(Press("NameField", [&] { return profile.usenameIp->isFocused(); }));
     InputFeed::TypeText("Ann");
     Frames(2);
-    ASSERT_TRUE(Click("Done"));
+    ASSERT_TRUE(Press("Done", [&] { return Shown(profile.loadingGo.get()) || !Shown(&profile.gameObject()); }));
     ASSERT_TRUE(Until([] { return !ProfileManager::instance || !ProfileManager::instance->gameObject().activeInHierarchy(); }, 10));
     Wait(0.5);
     Shot("0-views");
-    ASSERT_TRUE(Click("Normal"));
+    // Chosen: the screen begins to fade out towards the home scene.
+    ASSERT_TRUE(Press("Normal", [] { return FadeManager::instance->fadeImage->color.a > 0; }));
     ASSERT_TRUE(Until([] { return SceneManager::GetActiveScene().buildIndex == Scenes::kMainMenu; }, 5));
     Wait(1.2);
     Shot("1-home");
     const std::uint32_t settings = Face("Settings");
     EXPECT_GT(Blue(settings), Green(settings) + 40) << "the violet settings button";
+    Wait(2.5);  // the makers' promotion comes up over home after two seconds: closed first
+    ClosePopups();
 
-    ASSERT_TRUE(Click("Career"));
+    MenuManager& menu = *MenuManager::instance;
+    ASSERT_TRUE(Press("Career", [&] { return Shown(menu.objectivesPanel.get()); }));
     Shot("1-career");
-    ASSERT_TRUE(Click("ObjectivesBack"));
-    ASSERT_TRUE(Click("Multiplayer"));
+    ASSERT_TRUE(Press("ObjectivesBack", [&] { return Shown(menu.playModesPanel.get()); }));
+    ASSERT_TRUE(Press("Multiplayer", [&] { return Shown(menu.multiMainPanel.get()); }));
     Shot("1-multiplayer");
-    ASSERT_TRUE(Click("FindOpponent"));
-    Frames(2);
+    ASSERT_TRUE(Press("FindOpponent", [] { return OpenLobby() != nullptr; }));
     Shot("1-lobby-searching");
-    ASSERT_TRUE(Until([] { return FindObjectOfType<NPreMultiplayer>()->infoText->text == "Starting Match In 2"; }, 10));
+    ASSERT_TRUE(Until([] { return OpenLobby()->infoText->text == "Starting Match In 2"; }, 10));
     Shot("1-lobby-countdown");
-    ASSERT_TRUE(Click("Home"));
+    ASSERT_TRUE(Press("Home", [] { return OpenLobby() == nullptr; }));
     Wait(2.5);  // the promotion of the makers' other game comes up over home
     Shot("1-home-promotion");
     ClosePopups();
-    ASSERT_TRUE(Click("MultiBack"));
-    ASSERT_TRUE(Click("Settings"));
+    ASSERT_TRUE(Press("MultiBack", [&] { return Shown(menu.playModesPanel.get()); }));
+    ASSERT_TRUE(Press("Settings", [] { return Shown(NCanvas::instance->settings.get()); }));
     Shot("1-settings");
-    ASSERT_TRUE(Click("Home"));
-    ASSERT_TRUE(Click("MoreTokens"));
-    Frames(2);
-    EXPECT_TRUE(OfferPopup::instance->offerPanel->activeSelf());
+    ASSERT_TRUE(Press("Home", [] { return Shown(NCanvas::instance->home.get()); }));
+    ASSERT_TRUE(Press("MoreTokens", [] { return Shown(OfferPopup::instance->offerPanel.get()); }));
     Shot("1-offer");
-    ASSERT_TRUE(Click("NoThanks"));
+    ASSERT_TRUE(Press("NoThanks", [] { return !Shown(OfferPopup::instance->offerPanel.get()); }));
 }
 
 TEST_F(MenuScreensTest, TheHeadTrackedViewsMenuIsDrawnInTheWorldWhereTheMouseFindsIt) {
@@ -193,10 +219,9 @@ TEST_F(MenuScreensTest, TheHeadTrackedViewsMenuIsDrawnInTheWorldWhereTheMouseFin
     Shot("1-xr-home");
     const std::uint32_t career = Face("Career");
     EXPECT_GT(Blue(career), Red(career) + 40) << "the cyan career button, drawn where the mouse presses it";
-    ASSERT_TRUE(Click("Multiplayer"));
+    ASSERT_TRUE(Press("Multiplayer", [] { return OpenLobby() != nullptr; }));
     Wait(0.5);
     Shot("1-xr-lobby");
-    EXPECT_TRUE(FindObjectOfType<NPreMultiplayer>()->isActiveAndEnabled());
 }
 
 }  // namespace
