@@ -1,6 +1,8 @@
 // The game's scenes by build index, and the objects every scene carries.
 #pragma once
 
+#include "persistence/GameRules.h"
+
 namespace zentara::Scenes {
 
 inline constexpr int kViewSelection = 0;
@@ -8,7 +10,7 @@ inline constexpr int kMainMenu = 1;
 inline constexpr int kGame = 2;
 inline constexpr const char* kViewSelectionName = "0_ViewSelection";
 /// The fixed terrace game under multiplayer rules: the game scene, which the controller tells apart.
-inline constexpr int kTerraceGame = 3;
+inline constexpr int kTerraceGame = GameRules::kTerraceGameScene;
 inline constexpr const char* kMainMenuName = "1_MainMenu";
 inline constexpr const char* kGameName = "2_Game";
 inline constexpr const char* kTerraceGameName = "3_Terrace";

@@ -7,6 +7,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/ObjectsPooler.h"
 #include "gameplay/TerraceEnemy.h"
+#include "persistence/GameRules.h"
 #include "persistence/SaveManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
@@ -20,7 +21,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kTerraceGameScene = 3;
 constexpr float kDropHeight = 50;
 constexpr Vector3 kSaucerStart{0, 25, -100};
 
@@ -50,7 +50,7 @@ void TerraceSpawner::Start() {
 Routine TerraceSpawner::SetRoboCount() {
     co_await NextFrame{};
     const std::size_t row = At(SaveManager::instance->state.playerLevel / 2);
-    if (SceneManager::GetActiveScene().buildIndex == kTerraceGameScene && !roboCounts.empty())
+    if (SceneManager::GetActiveScene().buildIndex == GameRules::kTerraceGameScene && !roboCounts.empty())
         maxSpawnRobos = roboCounts.back().roboCounts;
     else if (SaveManager::instance->state.playerLevel >= 0 && row < roboCounts.size())
         maxSpawnRobos = roboCounts[row].roboCounts;
