@@ -48,8 +48,8 @@ const Mesh& CoarsePrimitive(PrimitiveType type) {
         const Vector3 n{std::sin(lat) * std::cos(lon), std::cos(lat), std::sin(lat) * std::sin(lon)};
         return std::pair{n * 0.5f, n};
     });
-    static const Mesh torus = Wrapped("CoarseTorus", 6, 20, true, [](int r, int c) {
-        const float tube = kTau * static_cast<float>(r) / 6, around = kTau * static_cast<float>(c) / 20;
+    static const Mesh torus = Wrapped("CoarseTorus", 4, 12, true, [](int r, int c) {
+        const float tube = kTau * static_cast<float>(r) / 4, around = kTau * static_cast<float>(c) / 12;
         const Vector3 out{std::cos(around), 0, std::sin(around)};
         const Vector3 n = out * std::cos(tube) + Vector3::up() * std::sin(tube);
         return std::pair{out * 0.5f + n * 0.15f, n};

@@ -15,7 +15,7 @@ struct MeshPart {
     platform::Vector3 position{};
     platform::Vector3 eulerAngles{};
     platform::Vector3 scale{1, 1, 1};
-    /// A sphere or torus with fewer faces (a twelfth and a quarter of them): for the small parts
+    /// A sphere or torus with fewer faces (about an eighth and a tenth of them): for the small parts
     /// of models that come in dozens, which the software renderer would otherwise pay for.
     bool coarse = false;
 };

@@ -99,7 +99,7 @@ std::vector<Ref<Transform>> Spots(Transform& root, const char* name, const Vecto
     std::vector<Ref<Transform>> spots;
     for (std::size_t i = 0; i < N; ++i) {
         MeshRenderer* pad = Prop(std::string(name) + std::to_string(i), &root,
-                                 Templates::SharedMesh(std::string(name) + "Pad", {{P::Torus, {}, {}, {22, 2, 22}, true}}),
+                                 Templates::SharedMesh(std::string(name) + "Pad", {{P::Torus, {}, {}, {22, 2, 22}}}),
                                  Looks::Glow(glow), at[i] + Vector3{0, 0.2f, 0});
         spots.emplace_back(pad->transform().parent());
     }
