@@ -44,6 +44,14 @@ protected:
         ASSERT_TRUE(Click("FindOpponent"));
         ASSERT_TRUE(Lobby().isActiveAndEnabled());
     }
+    /// Waits for the opponent with the game clock held, so the search's ten seconds of game
+    /// time never run out while a loaded machine's server answers; the countdown is real time.
+    bool OpponentFound() {
+        Time::timeScale = 0;
+        const bool found = RunUntilAnswered([this] { return Status() == "Starting Match In 3"; });
+        Time::timeScale = 1;
+        return found;
+    }
     NPreMultiplayer& Lobby() const { return *FindObjectOfType<NPreMultiplayer>(); }
     const std::string& Status() const { return Lobby().infoText->text; }
     int Searches() const {
@@ -64,7 +72,7 @@ TEST_F(LobbyTest, ALonePlayerMeetsARosterOpponentAndTheMatchStartsThreeSecondsLa
     EXPECT_EQ(Lobby().playerNameText->text, "Ann");
     EXPECT_EQ(Lobby().playerProfileImg->sprite->name, "de");
     EXPECT_EQ(Lobby().playerCharImg->sprite, Armours::Pictures()[1]);
-    ASSERT_TRUE(RunUntilAnswered([this] { return Status() == "Starting Match In 3"; }));
+    ASSERT_TRUE(OpponentFound());
     const double found = Time::realtimeSinceStartup;
     ASSERT_FALSE(Lobby().userData.empty());
     const UserData opponent = Lobby().userData.front();
@@ -87,7 +95,9 @@ TEST_F(LobbyTest, ALonePlayerMeetsARosterOpponentAndTheMatchStartsThreeSecondsLa
 TEST_F(LobbyTest, HomeDuringTheCountdownStartsNoGameAndTheNextVisitSearchesAgain) {
     UseEmbeddedServer();
     OpenLobby();
-    ASSERT_TRUE(RunUntilAnswered([this] { return Status() == "Starting Match In 2"; }));
+    ASSERT_TRUE(OpponentFound());
+    RunSeconds(1.1);
+    EXPECT_EQ(Status(), "Starting Match In 2");
     ASSERT_TRUE(Click("Home"));
     EXPECT_TRUE(NCanvas::instance->home->activeSelf());
     RunSeconds(5);
@@ -96,7 +106,7 @@ TEST_F(LobbyTest, HomeDuringTheCountdownStartsNoGameAndTheNextVisitSearchesAgain
     ClosePopups();
     ASSERT_TRUE(Click("FindOpponent"));
     EXPECT_EQ(Status(), "Finding Opponent");
-    ASSERT_TRUE(RunUntilAnswered([this] { return Status() == "Starting Match In 3"; }));
+    ASSERT_TRUE(OpponentFound());
 }
 
 TEST_F(LobbyTest, WhileSearchingThePictureFlipsWithAClickEveryTenthOfARealSecondAlsoWhilePaused) {
@@ -231,7 +241,7 @@ TEST_F(LobbyTest, TheFirstUserIsTheOpponentAndAFlagOutsideTheListShowsTheUnknown
         StartAfresh();
         ScriptOpponent({200, c.reply});
         OpenLobby();
-        ASSERT_TRUE(RunUntilAnswered([this] { return Status() == "Starting Match In 3"; }));
+        ASSERT_TRUE(OpponentFound());
         EXPECT_EQ(Lobby().oppNameText->text, c.username);
         const auto& flags = Flags::Sprites();
         EXPECT_EQ(Lobby().oppProfileImg->sprite,

@@ -91,6 +91,11 @@ Mix_Chunk* SdlMixer::ChunkFor(const std::shared_ptr<AudioClip>& clip, float pitc
     return &slot->chunk;
 }
 
+double SdlMixer::ConvertedSeconds(const std::shared_ptr<AudioClip>& clip, float pitch) {
+    constexpr double kBytesPerFrame = 2 * sizeof(Sint16);  // 16-bit stereo
+    return ChunkFor(clip, pitch)->alen / (kBytesPerFrame * frequency_);
+}
+
 VoiceId SdlMixer::Start(const std::shared_ptr<AudioClip>& clip, const VoiceParams& params) {
     VoiceId voice = Audio::NextVoiceId();
     if (!clip || clip->samples() == 0 || params.pitch <= 0) return voice;

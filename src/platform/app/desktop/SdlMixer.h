@@ -27,6 +27,8 @@ public:
 
     /// Channels playing right now.
     int playingChannels() const;
+    /// Seconds a clip lasts at a pitch once converted to the device's rate (converts it if needed).
+    double ConvertedSeconds(const std::shared_ptr<AudioClip>& clip, float pitch);
     int deviceFrequency() const { return frequency_; }
 
 private:

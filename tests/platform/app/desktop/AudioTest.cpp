@@ -82,17 +82,17 @@ TEST_F(AudioTest, AShortClipEndsByItselfButALoopGoesOn) {
 TEST_F(AudioTest, PitchChangesTheLengthOfTheConvertedSound) {
     ASSERT_NE(app->mixer(), nullptr);
     AudioSource* fast = Source(0.9f, false);
-    fast->pitch = 3.0f;  // 0.3 s
+    fast->pitch = 3.0f;
     AudioSource* slow = Source(3.0f, false);
+    EXPECT_NEAR(app->mixer()->ConvertedSeconds(fast->clip, 3.0f), 0.3, 0.001);
+    EXPECT_NEAR(app->mixer()->ConvertedSeconds(slow->clip, 1.0f), 3.0, 0.001);
     fast->Play();
     slow->Play();
-    // The device thread plays on its own; only the clock is watched here. A busy machine slows
-    // both sounds alike, so the check is the race between them, not a wall-clock bound.
-    const Uint64 start = SDL_GetTicks64();
-    while (app->mixer()->playingChannels() == 2 && SDL_GetTicks64() - start < 60000) SDL_Delay(5);
-    const Uint64 fastEnded = SDL_GetTicks64() - start;
+    // The device thread plays on its own and a busy machine slows both sounds alike, so what is
+    // watched is the race between them, never the wall clock.
+    const Uint64 giveUp = SDL_GetTicks64() + 60000;
+    while (app->mixer()->playingChannels() == 2 && SDL_GetTicks64() < giveUp) SDL_Delay(5);
     EXPECT_EQ(app->mixer()->playingChannels(), 1) << "the sped-up sound ends while the slow one plays on";
-    EXPECT_GE(fastEnded, 200u) << "it still plays for its converted length";
 }
 
 class SilentAudioTest : public AudioTest {

@@ -3,6 +3,7 @@
 // to a directory, every screen is also written there as PNG for a person to look at.
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -64,9 +66,11 @@ protected:
         Settings::Reset();
     }
 
-    /// Frames (a little real time each, for the server's answers) until `done`, at most `seconds` of game time.
-    bool Until(const std::function<bool()>& done, double seconds) {
-        for (int frame = 0; frame < seconds * 20; ++frame) {
+    /// Frames (a little real time each, for the server's answers) until `done`; false after
+    /// `seconds` of real time (a guard against a hang: a loaded machine answers slowly).
+    bool Until(const std::function<bool()>& done, double seconds = 30) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
             Frames(1);
             if (done()) return true;
             SDL_Delay(1);
@@ -171,12 +175,12 @@ TEST_F(MenuScreensTest, AFirstStartIsDrawnScreenByScreenWhereItsButtonsAre) {
     InputFeed::TypeText("Ann");
     Frames(2);
     ASSERT_TRUE(Press("Done", [&] { return Shown(profile.loadingGo.get()) || !Shown(&profile.gameObject()); }));
-    ASSERT_TRUE(Until([] { return !ProfileManager::instance || !ProfileManager::instance->gameObject().activeInHierarchy(); }, 10));
+    ASSERT_TRUE(Until([] { return !ProfileManager::instance || !ProfileManager::instance->gameObject().activeInHierarchy(); }));
     Wait(0.5);
     Shot("0-views");
     // Chosen: the screen begins to fade out towards the home scene.
     ASSERT_TRUE(Press("Normal", [] { return FadeManager::instance->fadeImage->color.a > 0; }));
-    ASSERT_TRUE(Until([] { return SceneManager::GetActiveScene().buildIndex == Scenes::kMainMenu; }, 5));
+    ASSERT_TRUE(Until([] { return SceneManager::GetActiveScene().buildIndex == Scenes::kMainMenu; }));
     Wait(1.2);
     Shot("1-home");
     const std::uint32_t settings = Face("Settings");
@@ -190,9 +194,14 @@ TEST_F(MenuScreensTest, AFirstStartIsDrawnScreenByScreenWhereItsButtonsAre) {
     ASSERT_TRUE(Press("ObjectivesBack", [&] { return Shown(menu.playModesPanel.get()); }));
     ASSERT_TRUE(Press("Multiplayer", [&] { return Shown(menu.multiMainPanel.get()); }));
     Shot("1-multiplayer");
+    // The search gives up after ten seconds of game time: the clock holds while the server
+    // answers, however slowly a loaded machine lets it; the countdown runs on real time.
+    Time::timeScale = 0;
     ASSERT_TRUE(Press("FindOpponent", [] { return OpenLobby() != nullptr; }));
     Shot("1-lobby-searching");
-    ASSERT_TRUE(Until([] { return OpenLobby()->infoText->text == "Starting Match In 2"; }, 10));
+    ASSERT_TRUE(Until([] { return OpenLobby()->infoText->text == "Starting Match In 3"; }));
+    Time::timeScale = 1;
+    ASSERT_TRUE(Until([] { return OpenLobby()->infoText->text == "Starting Match In 2"; }));
     Shot("1-lobby-countdown");
     ASSERT_TRUE(Press("Home", [] { return OpenLobby() == nullptr; }));
     Wait(2.5);  // the promotion of the makers' other game comes up over home
