@@ -111,11 +111,13 @@ void GlRenderer::RenderFrame(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     stats_.drawCalls = meshPass_.TakeDrawCalls() + effectPass_.TakeDrawCalls() + uiPass_->TakeDrawCalls();
+    stats_.triangles = meshPass_.TakeTriangles();
     if (frame_index_ % 300 == 0) Sweep();
 }
 
 void GlRenderer::PrepareScene() {
     draws_.Collect();
+    meshPass_.Prepare(draws_);
     if (draws_.light) {
         const Light& l = *draws_.light;
         lighting_.toLight = -ToGlm(l.transform().forward());
@@ -191,11 +193,10 @@ void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
     DrawCameraContents(camera, matrices, sky, full.width, full.height);
     images.source->written = true;
 
+    // The last step draws straight into the camera's part of the output: one whole-image copy less.
+    directOutput_ = {images.destination.get(), &output, visible.x, visible.y, visible.width, visible.height};
     camera.RunPostProcessing(*images.source, *images.destination);
-
-    output.Bind();
-    glViewport(visible.x, visible.y, visible.width, visible.height);
-    CopyImage(TargetFor(*images.destination).colorTexture());
+    directOutput_ = {};
 }
 
 void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matrices, bool drawSky, int width, int height) {
@@ -219,7 +220,7 @@ void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matric
     glFrontFace(GL_CCW);
     meshPass_.DrawOpaque(draws_, matrices, camera.cullingMask, lighting_);
     if (drawSky) skyPass_.Draw(matrices, sky);
-    meshPass_.DrawTransparent(draws_, matrices, camera.cullingMask, lighting_);
+    meshPass_.DrawTransparent(matrices, camera.cullingMask, lighting_);
     glDisable(GL_CULL_FACE);
     effectPass_.Draw(draws_, matrices, camera.cullingMask);
     uiPass_->DrawWorldCanvases(matrices.viewProjection, camera.cullingMask);
@@ -257,16 +258,30 @@ void GlRenderer::CopyImage(GLuint texture, const ShaderProgram* through) {
 }
 
 void GlRenderer::Blit(const RenderTexture& source, RenderTexture& destination, const Material* material) {
+    if (&source == directOutput_.texture) {
+        // A step that reads the camera's finished image back: it is in the output.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, directOutput_.target->framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFor(source).framebuffer());
+        const int x = directOutput_.x, y = directOutput_.y, w = directOutput_.width, h = directOutput_.height;
+        glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     GLuint image = TargetFor(source).colorTexture();
-    RenderTarget& out = TargetFor(destination);
-    out.Bind();
+    int width = destination.width(), height = destination.height();
+    if (&destination == directOutput_.texture) {
+        directOutput_.target->Bind();
+        glViewport(directOutput_.x, directOutput_.y, directOutput_.width, directOutput_.height);
+        width = directOutput_.width;
+        height = directOutput_.height;
+    } else {
+        TargetFor(destination).Bind();
+    }
     ShaderProgram* program = nullptr;
     if (material && IsLensMaterial(*material)) {
         program = &lens_;
         lens_.Use();
         glUniform1f(lens_.Uniform("uK"), material->GetFloat("_k"));
         glUniform1f(lens_.Uniform("uKcube"), material->GetFloat("_kcube"));
-        glUniform1f(lens_.Uniform("uAspect"), static_cast<float>(out.width()) / std::max(1, out.height()));
+        glUniform1f(lens_.Uniform("uAspect"), static_cast<float>(width) / std::max(1, height));
     }
     CopyImage(image, program);
     destination.written = true;

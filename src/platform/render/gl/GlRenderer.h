@@ -36,6 +36,7 @@ struct Image {
 struct FrameStats {
     int cameras = 0;
     int drawCalls = 0;
+    long triangles = 0;   ///< of the meshes, over every camera
 };
 
 class GlRenderer {
@@ -66,6 +67,12 @@ private:
         std::shared_ptr<RenderTexture> source, destination;
         long lastFrame = 0;
     };
+    /// While a camera's post-processing runs: its destination stands for this box of the output.
+    struct DirectOutput {
+        const RenderTexture* texture = nullptr;
+        const RenderTarget* target = nullptr;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
     struct TargetEntry {
         std::unique_ptr<RenderTarget> target;
         long lastFrame = 0;
@@ -95,6 +102,7 @@ private:
     Lighting lighting_;
     std::unordered_map<const Camera*, CameraImages> cameraImages_;
     std::unordered_map<const RenderTexture*, TargetEntry> targets_;
+    DirectOutput directOutput_;
     FrameStats stats_;
     long frame_index_ = 0;
 };

@@ -54,6 +54,34 @@ TEST_F(PostProcessingTest, ImageEffectThatCopiesLeavesThePictureAsItWas) {
     EXPECT_EQ(frame.Rgb(318, 178), 0x4080c0u);
 }
 
+// Writes its image, then works on what it wrote: copies it aside and bends that back in.
+class WriteThenBend : public ImageEffect {
+public:
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        Graphics::Blit(source, destination);
+        if (!aside) aside = RenderTexture::Create(destination.width(), destination.height());
+        Graphics::Blit(destination, *aside);
+        Graphics::Blit(*aside, destination, lens);
+    }
+    std::shared_ptr<RenderTexture> aside;
+    std::shared_ptr<Material> lens = Lens(0.6f, 0.6f);
+};
+
+TEST_F(PostProcessingTest, StepThatReadsItsOwnDestinationFindsWhatItWrote) {
+    Camera* left = MakeCamera("Left", CameraClearFlags::SolidColor, Color::Hex(0xff0000));
+    left->rect = {0, 0, 0.5f, 1};
+    Camera* right = MakeCamera("Right", CameraClearFlags::SolidColor, Color::Hex(0x00ff00));
+    right->rect = {0.5f, 0, 0.5f, 1};
+    right->depth = 1;
+    right->gameObject().AddComponent<WriteThenBend>();
+    Frames(2);
+    gl::Image frame = app->ReadFrame();
+    EXPECT_EQ(frame.Rgb(80, 90), 0xff0000u);    // the other camera's half is untouched
+    EXPECT_EQ(frame.Rgb(240, 90), 0x00ff00u);   // the right half's picture, bent around its centre
+    EXPECT_EQ(frame.Rgb(161, 1), 0x000000u);
+    EXPECT_EQ(frame.Rgb(318, 178), 0x000000u);
+}
+
 TEST_F(PostProcessingTest, EachEyeIsBentAroundTheCentreOfItsOwnHalf) {
     Camera* left = MakeCamera("Left", CameraClearFlags::SolidColor, Color::Hex(0xff0000));
     left->rect = {-0.5f, 0, 1, 1};
