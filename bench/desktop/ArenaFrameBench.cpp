@@ -85,7 +85,7 @@ void ArenaFrames(benchmark::State& state, bool capped, zentara::ViewChoice view 
         zentara::bench::FrameStats stats;
         for (auto _ : state) {
             frame();
-            stats.Add(app->lastFrame());
+            stats.Add(*app);
         }
         // A person can look at what was measured: ZENTARA_BENCH_SHOT names a PNG for the last frame.
         if (const char* shot = std::getenv("ZENTARA_BENCH_SHOT"))

@@ -1,5 +1,6 @@
 // The window benchmarks' figures: every measured frame's times, reported as frames per second
-// and percentiles of the whole frame, its logic (input to LateUpdate) and its drawing, in ms.
+// and percentiles of the whole frame, its logic (input to LateUpdate) and its drawing, in ms;
+// and what a frame drew on average: cameras, draw calls and mesh triangles.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,10 +16,15 @@ namespace zentara::bench {
 
 class FrameStats {
 public:
-    void Add(const platform::FrameTiming& timing) {
+    void Add(platform::DesktopApp& app) {
+        const platform::FrameTiming& timing = app.lastFrame();
         frames_.push_back(timing.frameMs);
         logic_.push_back(timing.logicMs);
         render_.push_back(timing.renderMs);
+        const platform::gl::FrameStats& drawn = app.renderer().stats();
+        cameras_ += drawn.cameras;
+        drawCalls_ += drawn.drawCalls;
+        triangles_ += static_cast<double>(drawn.triangles);
     }
 
     void Report(benchmark::State& state) const {
@@ -30,6 +36,10 @@ public:
             state.counters[std::string(name) + "_p95_ms"] = Percentile(*values, 0.95);
             state.counters[std::string(name) + "_p99_ms"] = Percentile(*values, 0.99);
         }
+        const double n = std::max<double>(1, static_cast<double>(frames_.size()));
+        state.counters["cameras"] = cameras_ / n;
+        state.counters["draw_calls"] = drawCalls_ / n;
+        state.counters["triangles"] = triangles_ / n;
     }
 
 private:
@@ -40,6 +50,7 @@ private:
     }
 
     std::vector<double> frames_, logic_, render_;
+    double cameras_ = 0, drawCalls_ = 0, triangles_ = 0;
 };
 
 }  // namespace zentara::bench

@@ -57,7 +57,7 @@ void TerraceFrames(benchmark::State& state, bool capped) {
         zentara::bench::FrameStats stats;
         for (auto _ : state) {
             frame();
-            stats.Add(app->lastFrame());
+            stats.Add(*app);
         }
         if (const char* shot = std::getenv("ZENTARA_BENCH_SHOT")) app->WriteScreenshot(std::string(shot) + "-terrace.png");
         stats.Report(state);

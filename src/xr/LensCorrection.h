@@ -20,6 +20,8 @@ public:
 
     void Start() override;
     void OnRenderImage(platform::RenderTexture& source, platform::RenderTexture& destination) override;
+    /// No distortion, or strengths of 0 in the material OnRenderImage will use.
+    bool LeavesImageUnchanged() const override;
     /// Builds the shared material from this component's strengths, unless there is one.
     void CreateMat();
 

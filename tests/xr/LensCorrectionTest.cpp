@@ -95,5 +95,27 @@ TEST_F(LensCorrectionTest, ALaterComponentBuildsOnlyWhenItsStrengthsDifferFromNo
     EXPECT_EQ(K(), 0.6f);
 }
 
+// The renderer's hint: the image passes as it is exactly when the material about to be drawn
+// with is a lens of no strength, or there is no distortion.
+TEST_F(LensCorrectionTest, LeavesTheImageUnchangedOnlyWhenWhatItDrawsWithDoesNotBend) {
+    LensCorrection* lens = Eye("Main Camera", 0.0f);
+    EXPECT_TRUE(lens->LeavesImageUnchanged());  // it will build a material of 0, 0
+    Frames(1);
+    EXPECT_TRUE(lens->LeavesImageUnchanged());
+    lens->strengthX = lens->strengthY = 0.6f;
+    EXPECT_FALSE(lens->LeavesImageUnchanged());  // its next image rebuilds with 0.6
+    lens->useDistortion = false;
+    EXPECT_TRUE(lens->LeavesImageUnchanged());
+    lens->useDistortion = true;
+    Frames(1);
+    // A new one at 0 matches its initial strengths and draws with the 0.6 material there.
+    LensCorrection* ar = Eye("AR Main", 0.0f);
+    EXPECT_FALSE(ar->LeavesImageUnchanged());
+    lens->strengthX = lens->strengthY = 0.0f;
+    Frames(1);  // rebuilt at 0, 0
+    EXPECT_TRUE(ar->LeavesImageUnchanged());
+    EXPECT_EQ(K(), 0.0f);
+}
+
 }  // namespace
 }  // namespace zentara::test

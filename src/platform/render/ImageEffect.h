@@ -11,6 +11,10 @@ class ImageEffect : public Component {
 public:
     /// Called once per image of the camera while the component is enabled.
     virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination) = 0;
+    /// True when the next OnRenderImage will pass the image on as it is. A renderer may then
+    /// draw the camera straight into its output (OnRenderImage is still called): a hint, never
+    /// needed for a right picture.
+    virtual bool LeavesImageUnchanged() const { return false; }
 };
 
 }  // namespace platform

@@ -7,10 +7,8 @@
 #include "platform/scene/Find.h"
 #include "platform/scene/ScreenTakeover.h"
 #include "platform/services/HouseAdArt.h"
+#include "platform/services/OverlayPanel.h"
 #include "platform/time/Time.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -19,22 +17,8 @@ namespace {
 
 constexpr int kOverEverything = 32000;
 
-GameObject& OverlayCanvas(const char* name) {
-    GameObject* root = GameObject::Create(name);
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = kOverEverything;
-    root->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
-    // A scene without an event system could never close the ad.
-    if (!FindObjectOfType<EventSystem>()) root->AddComponent<EventSystem>();
-    DontDestroyOnLoad(root);
-    return *root;
-}
-
 RectTransform& Place(GameObject& go, Vector2 anchorMin, Vector2 anchorMax, Vector2 offset = {0, 0}) {
-    RectTransform& rect = RectTransform::Of(go);
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.sizeDelta = {0, 0};
+    RectTransform& rect = OverlayPanel::Place(go, anchorMin, anchorMax);
     rect.anchoredPosition = offset;
     return rect;
 }
@@ -92,7 +76,7 @@ Button& ButtonOn(GameObject& parent, const std::string& name, Color color, Vecto
 
 AdPanel& AdPanel::Open(double closableAfter, bool closesItself, std::function<void()> onClose,
                        std::function<void()> onClick) {
-    GameObject& root = OverlayCanvas(kName);
+    GameObject& root = OverlayPanel::Root(kName, kOverEverything);
     ScreenTakeover::Begin(root);
     auto* panel = root.AddComponent<AdPanel>();
     panel->closableAt = Time::realtimeSinceStartup + closableAfter;
@@ -140,7 +124,7 @@ void AdPanel::Dismiss() {
 
 void AdPanel::ShowBanner(std::function<void()> onClick) {
     if (FindByName(kBannerName)) return;
-    GameObject& root = OverlayCanvas(kBannerName);
+    GameObject& root = OverlayPanel::Root(kBannerName, kOverEverything);
     // The standard banner: 320 × 50 at the bottom centre, scaled with the screen.
     GameObject* strip = GameObject::Create("Banner", &root.transform());
     RectTransform& rect = RectTransform::Of(*strip);

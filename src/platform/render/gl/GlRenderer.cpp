@@ -42,6 +42,11 @@ bool IsLensMaterial(const Material& m) {
     return m.HasProperty("_k") || m.HasProperty("_kcube") || m.shader.find("Lens") != std::string::npos;
 }
 
+// Every material but a lens copies plainly, and so does a lens of no strength.
+bool IsPlainCopy(const Material& m) {
+    return !IsLensMaterial(m) || (m.GetFloat("_k") == 0 && m.GetFloat("_kcube") == 0);
+}
+
 }  // namespace
 
 std::uint32_t Image::Rgb(int x, int y) const {
@@ -111,11 +116,13 @@ void GlRenderer::RenderFrame(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     stats_.drawCalls = meshPass_.TakeDrawCalls() + effectPass_.TakeDrawCalls() + uiPass_->TakeDrawCalls();
+    stats_.triangles = meshPass_.TakeTriangles();
     if (frame_index_ % 300 == 0) Sweep();
 }
 
 void GlRenderer::PrepareScene() {
     draws_.Collect();
+    meshPass_.Prepare(draws_);
     if (draws_.light) {
         const Light& l = *draws_.light;
         lighting_.toLight = -ToGlm(l.transform().forward());
@@ -160,42 +167,56 @@ void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
     const CameraMatrices matrices = MatricesOf(camera, static_cast<float>(full.width) / full.height);
     const bool sky = camera.clearFlags == CameraClearFlags::Skybox;
 
-    if (!HasPostProcessing(camera)) {
+    const bool steps = HasPostProcessing(camera);
+    const bool straightIn = !steps || StepsLeaveImageUnchanged(camera);
+    if (straightIn) {
         output.Bind();
         glViewport(full.x, full.y, full.width, full.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(visible.x, visible.y, visible.width, visible.height);
         DrawCameraContents(camera, matrices, sky, full.width, full.height);
         glDisable(GL_SCISSOR_TEST);
-        return;
+        if (!steps) return;
     }
 
-    // With post-processing the camera draws its visible part into an image of its own, so the
-    // steps work on exactly what will be seen (a lens bends around the centre of its half).
+    // With post-processing the steps work on exactly what will be seen (a lens bends around the
+    // centre of its half): the camera's visible part. The last step draws straight into it.
     CameraImages& images = cameraImages_[&camera];
     images.lastFrame = frame_index_;
     if (!images.source || images.source->width() != visible.width || images.source->height() != visible.height) {
         images.source = RenderTexture::Create(visible.width, visible.height);
         images.destination = RenderTexture::Create(visible.width, visible.height);
     }
-    RenderTarget& source = TargetFor(*images.source);
-    if (camera.clearFlags == CameraClearFlags::Depth || camera.clearFlags == CameraClearFlags::Nothing) {
-        // What lies below shows through a camera that keeps the colour.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, output.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, source.framebuffer());
-        glBlitFramebuffer(visible.x, visible.y, visible.x + visible.width, visible.y + visible.height, 0, 0,
-                          visible.width, visible.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    cameraOutput_ = {images.source.get(), images.destination.get(), &output, visible.x, visible.y,
+                     visible.width, visible.height};
+    if (!straightIn) {
+        RenderTarget& source = TargetFor(*images.source);
+        if (camera.clearFlags == CameraClearFlags::Depth || camera.clearFlags == CameraClearFlags::Nothing)
+            CopyFromOutput(source);  // what lies below shows through a camera that keeps the colour
+        source.Bind();
+        glViewport(full.x - visible.x, full.y - visible.y, full.width, full.height);
+        DrawCameraContents(camera, matrices, sky, full.width, full.height);
+        cameraOutput_.sourceInOutput = false;
     }
-    source.Bind();
-    glViewport(full.x - visible.x, full.y - visible.y, full.width, full.height);
-    DrawCameraContents(camera, matrices, sky, full.width, full.height);
     images.source->written = true;
-
     camera.RunPostProcessing(*images.source, *images.destination);
+    cameraOutput_ = {};
+}
 
-    output.Bind();
-    glViewport(visible.x, visible.y, visible.width, visible.height);
-    CopyImage(TargetFor(*images.destination).colorTexture());
+// Steps that pass the image on as it is let the camera draw straight into its output.
+bool GlRenderer::StepsLeaveImageUnchanged(const Camera& camera) const {
+    for (const PostProcessStep& step : camera.postProcessing)
+        if (step.enabled && step.material && !IsPlainCopy(*step.material)) return false;
+    for (ImageEffect* effect : camera.gameObject().GetComponents<ImageEffect>())
+        if (effect->isActiveAndEnabled() && !effect->LeavesImageUnchanged()) return false;
+    return true;
+}
+
+void GlRenderer::CopyFromOutput(const RenderTarget& into) {
+    const CameraOutput& o = cameraOutput_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, o.target->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into.framebuffer());
+    glBlitFramebuffer(o.x, o.y, o.x + o.width, o.y + o.height, 0, 0, o.width, o.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matrices, bool drawSky, int width, int height) {
@@ -219,7 +240,7 @@ void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matric
     glFrontFace(GL_CCW);
     meshPass_.DrawOpaque(draws_, matrices, camera.cullingMask, lighting_);
     if (drawSky) skyPass_.Draw(matrices, sky);
-    meshPass_.DrawTransparent(draws_, matrices, camera.cullingMask, lighting_);
+    meshPass_.DrawTransparent(matrices, camera.cullingMask, lighting_);
     glDisable(GL_CULL_FACE);
     effectPass_.Draw(draws_, matrices, camera.cullingMask);
     uiPass_->DrawWorldCanvases(matrices.viewProjection, camera.cullingMask);
@@ -256,17 +277,40 @@ void GlRenderer::CopyImage(GLuint texture, const ShaderProgram* through) {
     glBindVertexArray(0);
 }
 
+// While a camera's steps run, its destination is its part of the output, and so is its source
+// when the camera was drawn straight in: such an image is copied out only when a step needs it
+// apart, and a plain copy of it onto itself is nothing to do.
 void GlRenderer::Blit(const RenderTexture& source, RenderTexture& destination, const Material* material) {
+    CameraOutput& o = cameraOutput_;
+    const bool plain = !material || IsPlainCopy(*material);
+    const bool intoOutput = &destination == o.destination;
+    const bool fromOutput = (&source == o.source && o.sourceInOutput) || &source == o.destination;
+    if (intoOutput && plain && fromOutput) {
+        destination.written = true;
+        return;
+    }
+    if (fromOutput) CopyFromOutput(TargetFor(source));
+    if (intoOutput && o.sourceInOutput && &source != o.source) {
+        CopyFromOutput(TargetFor(*o.source));  // the camera's image is about to be drawn over
+    }
+    if (&source == o.source || &destination == o.source || intoOutput) o.sourceInOutput = false;
     GLuint image = TargetFor(source).colorTexture();
-    RenderTarget& out = TargetFor(destination);
-    out.Bind();
+    int width = destination.width(), height = destination.height();
+    if (intoOutput) {
+        o.target->Bind();
+        glViewport(o.x, o.y, o.width, o.height);
+        width = o.width;
+        height = o.height;
+    } else {
+        TargetFor(destination).Bind();
+    }
     ShaderProgram* program = nullptr;
-    if (material && IsLensMaterial(*material)) {
+    if (!plain) {
         program = &lens_;
         lens_.Use();
         glUniform1f(lens_.Uniform("uK"), material->GetFloat("_k"));
         glUniform1f(lens_.Uniform("uKcube"), material->GetFloat("_kcube"));
-        glUniform1f(lens_.Uniform("uAspect"), static_cast<float>(out.width()) / std::max(1, out.height()));
+        glUniform1f(lens_.Uniform("uAspect"), static_cast<float>(width) / std::max(1, height));
     }
     CopyImage(image, program);
     destination.written = true;

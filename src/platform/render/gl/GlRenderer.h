@@ -36,6 +36,7 @@ struct Image {
 struct FrameStats {
     int cameras = 0;
     int drawCalls = 0;
+    long triangles = 0;   ///< of the meshes, over every camera
 };
 
 class GlRenderer {
@@ -66,6 +67,15 @@ private:
         std::shared_ptr<RenderTexture> source, destination;
         long lastFrame = 0;
     };
+    /// While a camera's post-processing runs: its destination stands for this box of the output,
+    /// and so does its source while `sourceInOutput` (the camera was drawn straight in).
+    struct CameraOutput {
+        const RenderTexture* source = nullptr;
+        const RenderTexture* destination = nullptr;
+        const RenderTarget* target = nullptr;
+        int x = 0, y = 0, width = 0, height = 0;
+        bool sourceInOutput = true;
+    };
     struct TargetEntry {
         std::unique_ptr<RenderTarget> target;
         long lastFrame = 0;
@@ -77,6 +87,8 @@ private:
     void RenderCamera(Camera& camera, const RenderTarget& output);
     void DrawCameraContents(Camera& camera, const CameraMatrices& matrices, bool drawSky, int width, int height);
     bool HasPostProcessing(const Camera& camera) const;
+    bool StepsLeaveImageUnchanged(const Camera& camera) const;
+    void CopyFromOutput(const RenderTarget& into);
     RenderTarget& TargetFor(const RenderTexture& texture);
     void Blit(const RenderTexture& source, RenderTexture& destination, const Material* material);
     void CopyImage(GLuint texture, const ShaderProgram* through = nullptr);
@@ -95,6 +107,7 @@ private:
     Lighting lighting_;
     std::unordered_map<const Camera*, CameraImages> cameraImages_;
     std::unordered_map<const RenderTexture*, TargetEntry> targets_;
+    CameraOutput cameraOutput_;
     FrameStats stats_;
     long frame_index_ = 0;
 };

@@ -46,6 +46,11 @@ void Upload(const Mesh& mesh, GpuMesh& gpu) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.triangles.size());
+    const MeshBounds bounds = mesh.bounds();
+    gpu.centre[0] = bounds.center.x;
+    gpu.centre[1] = bounds.center.y;
+    gpu.centre[2] = bounds.center.z;
+    gpu.radius = bounds.extents.magnitude();
 }
 
 void UploadTexture(const Texture& texture, GLuint id) {

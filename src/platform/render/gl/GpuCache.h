@@ -20,6 +20,9 @@ namespace platform::gl {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    /// A sphere around every vertex, in the mesh's own space.
+    float centre[3] = {0, 0, 0};
+    float radius = 0;
 };
 
 class GpuCache {

@@ -1,6 +1,7 @@
 #include "platform/render/gl/MeshPass.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -27,92 +28,139 @@ void ApplyBlend(Blend blend) {
     }
 }
 
+namespace {
+
+// The six planes of the camera's view volume (inside where a·p + d ≥ 0), from its matrix.
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]}, row1{m[0][1], m[1][1], m[2][1], m[3][1]};
+        const glm::vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]}, row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+        const glm::vec4 raw[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+        for (int i = 0; i < 6; ++i) planes[i] = raw[i] / glm::length(glm::vec3(raw[i]));
+    }
+
+    bool Touches(glm::vec3 centre, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
 MeshPass::MeshPass(GpuCache& cache)
     : cache_(cache),
       lit_("lit", shaders::kLitVertex, shaders::kLitFragment),
-      effect_("sprite", shaders::kEffectVertex, shaders::kEffectFragment) {}
+      effect_("sprite", shaders::kEffectVertex, shaders::kEffectFragment) {
+    at_ = {lit_.Uniform("uModel"),    lit_.Uniform("uViewProj"),   lit_.Uniform("uNormalMatrix"),
+           lit_.Uniform("uMainTexST"), lit_.Uniform("uColor"),      lit_.Uniform("uEmission"),
+           lit_.Uniform("uTint"),      lit_.Uniform("uLightDir"),   lit_.Uniform("uLightColor"),
+           lit_.Uniform("uAmbient"),   lit_.Uniform("uCameraPos"),  lit_.Uniform("uUnlit"),
+           lit_.Uniform("uRim"),       lit_.Uniform("uFogColor"),   lit_.Uniform("uFogDensity"),
+           lit_.Uniform("uMainTex")};
+}
 
 int MeshPass::TakeDrawCalls() { return std::exchange(drawCalls_, 0); }
 
+long MeshPass::TakeTriangles() { return std::exchange(triangles_, 0); }
+
+void MeshPass::Prepare(const SceneDraws& draws) {
+    opaque_.clear();
+    transparent_.clear();
+    for (const MeshRenderer* r : draws.meshes) {
+        const glm::mat4 world = WorldMatrix(r->transform());
+        const glm::mat3 linear(world);
+        const GpuMesh& gpu = cache_.MeshFor(r->mesh);
+        const float scale = std::sqrt(std::max({glm::dot(linear[0], linear[0]), glm::dot(linear[1], linear[1]),
+                                                glm::dot(linear[2], linear[2])}));
+        Item item{r,
+                  &gpu,
+                  world,
+                  glm::transpose(glm::inverse(linear)),
+                  glm::determinant(linear) < 0,
+                  StyleOf(r->sharedMaterial.get()),
+                  r->gameObject().layer,
+                  glm::vec3(world * glm::vec4(gpu.centre[0], gpu.centre[1], gpu.centre[2], 1.0f)),
+                  gpu.radius * scale};
+        (item.style.blend == Blend::Opaque ? opaque_ : transparent_).push_back(item);
+    }
+}
+
+// What the camera's mask lets through and its view volume touches, with the distance to each.
+void MeshPass::CollectVisible(const std::vector<Item>& items, const CameraMatrices& camera, int cullingMask) {
+    visible_.clear();
+    const Frustum frustum(camera.viewProjection);
+    for (const Item& item : items) {
+        if (!(cullingMask & (1 << item.layer)) || !frustum.Touches(item.centre, item.radius)) continue;
+        visible_.push_back({&item, glm::length(glm::vec3(item.world[3]) - camera.position)});
+    }
+}
+
 void MeshPass::Begin(const CameraMatrices& camera, const Lighting& lighting) {
     lit_.Use();
-    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(camera.viewProjection));
-    glUniform3fv(lit_.Uniform("uLightDir"), 1, glm::value_ptr(lighting.toLight));
-    glUniform3fv(lit_.Uniform("uLightColor"), 1, glm::value_ptr(lighting.color));
-    glUniform3fv(lit_.Uniform("uAmbient"), 1, glm::value_ptr(lighting.ambient));
-    glUniform3fv(lit_.Uniform("uCameraPos"), 1, glm::value_ptr(camera.position));
-    glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(lighting.fogColor));
-    glUniform1f(lit_.Uniform("uFogDensity"), lighting.fogDensity);
-    glUniform1i(lit_.Uniform("uMainTex"), 0);
+    glUniformMatrix4fv(at_.viewProj, 1, GL_FALSE, glm::value_ptr(camera.viewProjection));
+    glUniform3fv(at_.lightDir, 1, glm::value_ptr(lighting.toLight));
+    glUniform3fv(at_.lightColor, 1, glm::value_ptr(lighting.color));
+    glUniform3fv(at_.ambient, 1, glm::value_ptr(lighting.ambient));
+    glUniform3fv(at_.cameraPos, 1, glm::value_ptr(camera.position));
+    glUniform3fv(at_.fogColor, 1, glm::value_ptr(lighting.fogColor));
+    glUniform1f(at_.fogDensity, lighting.fogDensity);
+    glUniform1i(at_.mainTex, 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
 void MeshPass::DrawItem(const Item& item) {
-    const MeshRenderer& r = *item.renderer;
     const MaterialStyle& s = item.style;
-    glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.world));
+    glUniformMatrix4fv(at_.model, 1, GL_FALSE, glm::value_ptr(item.world));
     // Meshes wind their triangles by the right-hand rule around the outward normal; in the
     // engine's left-handed axes that is clockwise on screen. A mirrored object turns them round.
-    glFrontFace(glm::determinant(glm::mat3(item.world)) < 0 ? GL_CCW : GL_CW);
-    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
-    glUniformMatrix3fv(lit_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4f(lit_.Uniform("uMainTexST"), s.scale.x, s.scale.y, s.offset.x, s.offset.y);
-    glUniform4fv(lit_.Uniform("uColor"), 1, glm::value_ptr(ToGlm(s.color)));
-    glUniform3f(lit_.Uniform("uEmission"), s.emission.r, s.emission.g, s.emission.b);
-    glUniform4fv(lit_.Uniform("uTint"), 1, glm::value_ptr(ToGlm(s.tint)));
-    glUniform1f(lit_.Uniform("uUnlit"), s.unlit ? 1.0f : 0.0f);
-    glUniform1f(lit_.Uniform("uRim"), s.rim);
-    const Material* m = r.sharedMaterial.get();
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    glUniformMatrix3fv(at_.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
+    glUniform4f(at_.mainTexST, s.scale.x, s.scale.y, s.offset.x, s.offset.y);
+    glUniform4fv(at_.color, 1, glm::value_ptr(ToGlm(s.color)));
+    glUniform3f(at_.emission, s.emission.r, s.emission.g, s.emission.b);
+    glUniform4fv(at_.tint, 1, glm::value_ptr(ToGlm(s.tint)));
+    glUniform1f(at_.unlit, s.unlit ? 1.0f : 0.0f);
+    glUniform1f(at_.rim, s.rim);
+    const Material* m = item.renderer->sharedMaterial.get();
     glBindTexture(GL_TEXTURE_2D, cache_.TextureFor(m ? m->mainTexture() : nullptr));
-    const GpuMesh& gpu = cache_.MeshFor(r.mesh);
-    glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(item.gpu->vao);
+    glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    triangles_ += item.gpu->indexCount / 3;
 }
 
 void MeshPass::DrawOpaque(const SceneDraws& draws, const CameraMatrices& camera, int cullingMask,
                           const Lighting& lighting) {
-    items_.clear();
-    for (const MeshRenderer* r : draws.meshes) {
-        if (!(cullingMask & (1 << r->gameObject().layer))) continue;
-        MaterialStyle style = StyleOf(r->sharedMaterial.get());
-        if (style.blend != Blend::Opaque) continue;
-        glm::mat4 world = WorldMatrix(r->transform());
-        items_.push_back({r, world, style, glm::length(glm::vec3(world[3]) - camera.position)});
-    }
+    CollectVisible(opaque_, camera, cullingMask);
     // Near to far: hidden pixels fail the depth test before they are shaded.
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::stable_sort(visible_.begin(), visible_.end(),
+                     [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     ApplyBlend(Blend::Opaque);
     Begin(camera, lighting);
-    for (const Item& item : items_) DrawItem(item);
+    for (const Visible& v : visible_) DrawItem(*v.item);
     glBindVertexArray(0);
     glFrontFace(GL_CCW);
     DrawSprites(draws, camera, cullingMask);
 }
 
-void MeshPass::DrawTransparent(const SceneDraws& draws, const CameraMatrices& camera, int cullingMask,
-                               const Lighting& lighting) {
-    items_.clear();
-    for (const MeshRenderer* r : draws.meshes) {
-        if (!(cullingMask & (1 << r->gameObject().layer))) continue;
-        MaterialStyle style = StyleOf(r->sharedMaterial.get());
-        if (style.blend == Blend::Opaque) continue;
-        glm::mat4 world = WorldMatrix(r->transform());
-        float distance = glm::length(glm::vec3(world[3]) - camera.position);
-        items_.push_back({r, world, style, distance});
-    }
-    if (items_.empty()) return;
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+void MeshPass::DrawTransparent(const CameraMatrices& camera, int cullingMask, const Lighting& lighting) {
+    CollectVisible(transparent_, camera, cullingMask);
+    if (visible_.empty()) return;
+    std::stable_sort(visible_.begin(), visible_.end(),
+                     [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
     Begin(camera, lighting);
-    for (const Item& item : items_) {
-        ApplyBlend(item.style.blend);
-        DrawItem(item);
+    for (const Visible& v : visible_) {
+        ApplyBlend(v.item->style.blend);
+        DrawItem(*v.item);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -25,29 +25,48 @@ struct Lighting {
 class MeshPass {
 public:
     explicit MeshPass(GpuCache& cache);
+    /// Works out once per frame what every camera shares: each mesh's place, material and bounds.
+    void Prepare(const SceneDraws& draws);
     void DrawOpaque(const SceneDraws& draws, const CameraMatrices& camera, int cullingMask, const Lighting& lighting);
-    void DrawTransparent(const SceneDraws& draws, const CameraMatrices& camera, int cullingMask,
-                         const Lighting& lighting);
-    /// Draw calls made since the last call (for the frame statistics).
+    void DrawTransparent(const CameraMatrices& camera, int cullingMask, const Lighting& lighting);
+    /// Draw calls and triangles since the last call (for the frame statistics).
     int TakeDrawCalls();
+    long TakeTriangles();
 
 private:
     struct Item {
         const MeshRenderer* renderer;
+        const GpuMesh* gpu;
         glm::mat4 world;
+        glm::mat3 normalMatrix;
+        bool mirrored;
         MaterialStyle style;
+        int layer;
+        glm::vec3 centre;   // the mesh's bounding sphere in the world
+        float radius;
+    };
+    struct Visible {
+        const Item* item;
         float distance;
     };
+    struct Locations {
+        GLint model, viewProj, normalMatrix, mainTexST, color, emission, tint, lightDir, lightColor, ambient,
+            cameraPos, unlit, rim, fogColor, fogDensity, mainTex;
+    };
+    void CollectVisible(const std::vector<Item>& items, const CameraMatrices& camera, int cullingMask);
     void Begin(const CameraMatrices& camera, const Lighting& lighting);
     void DrawItem(const Item& item);
     void DrawSprites(const SceneDraws& draws, const CameraMatrices& camera, int cullingMask);
 
     GpuCache& cache_;
     ShaderProgram lit_;
+    Locations at_{};
     ShaderProgram effect_;
     VertexBatch batch_;
-    std::vector<Item> items_;
+    std::vector<Item> opaque_, transparent_;
+    std::vector<Visible> visible_;
     int drawCalls_ = 0;
+    long triangles_ = 0;
 };
 
 /// GL blend state for a style's blend.

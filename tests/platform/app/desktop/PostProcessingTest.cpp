@@ -54,6 +54,75 @@ TEST_F(PostProcessingTest, ImageEffectThatCopiesLeavesThePictureAsItWas) {
     EXPECT_EQ(frame.Rgb(318, 178), 0x4080c0u);
 }
 
+// Says it passes the image on as it is, and does (or, as a wrong hint, bends it after all).
+class HintedStep : public ImageEffect {
+public:
+    int calls = 0;
+    std::shared_ptr<Material> material;   // null: a plain copy
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        ++calls;
+        Graphics::Blit(source, destination, material);
+    }
+    bool LeavesImageUnchanged() const override { return true; }
+};
+
+TEST_F(PostProcessingTest, StepsThatLeaveTheImageStillRunAndTheCameraKeepsWhatLiesBelow) {
+    MakeCamera("Background", CameraClearFlags::SolidColor, Color::Hex(0x0000ff));
+    Camera* scene = MakeCamera("Scene", CameraClearFlags::Depth);
+    scene->depth = 1;
+    auto* step = scene->gameObject().AddComponent<HintedStep>();
+    scene->postProcessing.push_back({"lens of no strength", Lens(0, 0)});
+    GameObject* cube = CreatePrimitive(PrimitiveType::Cube, "Cube");
+    cube->transform().SetPosition({0, 0, 4});
+    Material& m = cube->GetComponent<MeshRenderer>()->material();
+    m.shader = "Unlit/Color";
+    m.SetColor(Color::Hex(0xffff00));
+    Frames(2);
+    EXPECT_EQ(step->calls, 2);
+    EXPECT_EQ(scene->imagesRendered(), 2);
+    gl::Image frame = app->ReadFrame();
+    EXPECT_EQ(frame.Rgb(160, 90), 0xffff00u);
+    EXPECT_EQ(frame.Rgb(1, 1), 0x0000ffu);
+    EXPECT_EQ(frame.Rgb(318, 178), 0x0000ffu);
+}
+
+TEST_F(PostProcessingTest, AWrongHintStillGivesTheBentPicture) {
+    Camera* camera = MakeCamera("Main Camera", CameraClearFlags::SolidColor, Color::Hex(0x4080c0));
+    camera->gameObject().AddComponent<HintedStep>()->material = Lens(0.6f, 0.6f);
+    Frames(1);
+    gl::Image frame = app->ReadFrame();
+    EXPECT_EQ(frame.Rgb(160, 90), 0x4080c0u);
+    EXPECT_EQ(frame.Rgb(1, 1), 0x000000u);
+}
+
+// Writes its image, then works on what it wrote: copies it aside and bends that back in.
+class WriteThenBend : public ImageEffect {
+public:
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        Graphics::Blit(source, destination);
+        if (!aside) aside = RenderTexture::Create(destination.width(), destination.height());
+        Graphics::Blit(destination, *aside);
+        Graphics::Blit(*aside, destination, lens);
+    }
+    std::shared_ptr<RenderTexture> aside;
+    std::shared_ptr<Material> lens = Lens(0.6f, 0.6f);
+};
+
+TEST_F(PostProcessingTest, StepThatReadsItsOwnDestinationFindsWhatItWrote) {
+    Camera* left = MakeCamera("Left", CameraClearFlags::SolidColor, Color::Hex(0xff0000));
+    left->rect = {0, 0, 0.5f, 1};
+    Camera* right = MakeCamera("Right", CameraClearFlags::SolidColor, Color::Hex(0x00ff00));
+    right->rect = {0.5f, 0, 0.5f, 1};
+    right->depth = 1;
+    right->gameObject().AddComponent<WriteThenBend>();
+    Frames(2);
+    gl::Image frame = app->ReadFrame();
+    EXPECT_EQ(frame.Rgb(80, 90), 0xff0000u);    // the other camera's half is untouched
+    EXPECT_EQ(frame.Rgb(240, 90), 0x00ff00u);   // the right half's picture, bent around its centre
+    EXPECT_EQ(frame.Rgb(161, 1), 0x000000u);
+    EXPECT_EQ(frame.Rgb(318, 178), 0x000000u);
+}
+
 TEST_F(PostProcessingTest, EachEyeIsBentAroundTheCentreOfItsOwnHalf) {
     Camera* left = MakeCamera("Left", CameraClearFlags::SolidColor, Color::Hex(0xff0000));
     left->rect = {-0.5f, 0, 1, 1};

@@ -77,6 +77,30 @@ TEST_F(RendererTest, AHalfScreenEyeFitsItsWholeViewIntoItsHalf) {
     EXPECT_NEAR(width, height, 2);
 }
 
+TEST_F(RendererTest, OnlyMeshesThatReachIntoTheViewAreDrawn) {
+    MakeCamera("Main Camera", CameraClearFlags::SolidColor);
+    auto unlitCube = [](const char* name, Vector3 at, Vector3 scale) {
+        GameObject* cube = CreatePrimitive(PrimitiveType::Cube, name);
+        cube->transform().SetPosition(at);
+        cube->transform().SetLocalScale(scale);
+        Material& m = cube->GetComponent<MeshRenderer>()->material();
+        m.shader = "Unlit/Color";
+        m.SetColor(Color::Hex(0x00ff00));
+        return cube;
+    };
+    unlitCube("Behind", {0, 0, -5}, {1, 1, 1});
+    unlitCube("Far Aside", {50, 0, 5}, {1, 1, 1});
+    unlitCube("Past The Far Plane", {0, 0, 2000}, {1, 1, 1});
+    // Its centre lies outside the view, its right end reaches in from the edge.
+    unlitCube("Long Bar", {-12, 0, 5}, {20, 1, 1});
+    Frames(1);
+    EXPECT_EQ(app->renderer().stats().drawCalls, 1);
+    EXPECT_EQ(app->renderer().stats().triangles, 12);
+    gl::Image frame = app->ReadFrame();
+    EXPECT_EQ(frame.Rgb(2, 90), 0x00ff00u);
+    EXPECT_EQ(frame.Rgb(317, 90), 0x000000u);
+}
+
 TEST_F(RendererTest, LitMeshShowsItsColourBrightOnTheLightSide) {
     MakeCamera("Main Camera", CameraClearFlags::SolidColor);
     GameObject* sun = GameObject::Create("Sun");
