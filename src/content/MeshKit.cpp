@@ -61,11 +61,13 @@ const Mesh& CoarsePrimitive(PrimitiveType type) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> CombineParts(std::string name, const std::vector<MeshPart>& parts) {
+std::shared_ptr<Mesh> CombineParts(std::string name, const std::vector<MeshPart>& parts, PartDetail detail) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = std::move(name);
     for (const MeshPart& part : parts) {
-        const Mesh& primitive = part.coarse ? CoarsePrimitive(part.type) : *Mesh::Primitive(part.type);
+        const Mesh& primitive = part.coarse                     ? CoarsePrimitive(part.type)
+                                : detail == PartDetail::lighter ? *Mesh::LighterPrimitive(part.type)
+                                                                : *Mesh::Primitive(part.type);
         const Quaternion turn = Quaternion::Euler(part.eulerAngles);
         const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
         for (int i = 0; i < primitive.vertexCount(); ++i) {

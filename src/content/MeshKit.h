@@ -20,7 +20,12 @@ struct MeshPart {
     bool coarse = false;
 };
 
+/// `lighter` builds every part but the coarse ones from the engine's lighter primitives: the
+/// model's stand-in for cameras that see it small.
+enum class PartDetail { full, lighter };
+
 /// One mesh holding every part in the model's own space (normals turned with the parts).
-std::shared_ptr<platform::Mesh> CombineParts(std::string name, const std::vector<MeshPart>& parts);
+std::shared_ptr<platform::Mesh> CombineParts(std::string name, const std::vector<MeshPart>& parts,
+                                             PartDetail detail = PartDetail::full);
 
 }  // namespace zentara

@@ -11,10 +11,24 @@ using namespace platform;
 
 namespace zentara::Templates {
 
+namespace {
+
+// Each shared mesh's lighter stand-in, where it has one with fewer triangles.
+std::map<const Mesh*, std::shared_ptr<const Mesh>>& LighterMeshes() {
+    static std::map<const Mesh*, std::shared_ptr<const Mesh>> lighter;
+    return lighter;
+}
+
+}  // namespace
+
 std::shared_ptr<const Mesh> SharedMesh(const std::string& name, const std::vector<MeshPart>& parts) {
     static std::map<std::string, std::shared_ptr<const Mesh>> meshes;
     auto& mesh = meshes[name];
-    if (!mesh) mesh = CombineParts(name, parts);
+    if (!mesh) {
+        mesh = CombineParts(name, parts);
+        std::shared_ptr<const Mesh> lighter = CombineParts(name + " lighter", parts, PartDetail::lighter);
+        if (lighter->triangleCount() < mesh->triangleCount()) LighterMeshes()[mesh.get()] = std::move(lighter);
+    }
     return mesh;
 }
 
@@ -22,6 +36,8 @@ MeshRenderer* AddModel(GameObject& parent, const std::string& name, std::shared_
                        std::shared_ptr<Material> material) {
     GameObject* model = GameObject::Create(name, &parent.transform());
     auto* renderer = model->AddComponent<MeshRenderer>();
+    if (auto lighter = LighterMeshes().find(mesh.get()); lighter != LighterMeshes().end())
+        renderer->lighterMesh = lighter->second;
     renderer->mesh = std::move(mesh);
     renderer->SetMaterial(std::move(material));
     return renderer;

@@ -21,9 +21,10 @@ class AudioSource;
 namespace zentara::Templates {
 
 /// One mesh per name, shared by every copy of a template; materials are not shared, so what a
-/// component animates on one copy stays its own.
+/// component animates on one copy stays its own. A lighter version is built beside it.
 std::shared_ptr<const platform::Mesh> SharedMesh(const std::string& name, const std::vector<MeshPart>& parts);
-/// A child object drawing `mesh` with `material`.
+/// A child object drawing `mesh` with `material` (and, for a shared mesh, its lighter stand-in
+/// where the camera sees the model small).
 platform::MeshRenderer* AddModel(platform::GameObject& parent, const std::string& name,
                                  std::shared_ptr<const platform::Mesh> mesh, std::shared_ptr<platform::Material> material);
 /// An electric arc from a muzzle at `muzzle` (root space): line hidden between attacks, played

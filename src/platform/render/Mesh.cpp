@@ -114,9 +114,8 @@ struct CapsuleLift {
     float lift(int s, int copy) const { return (s * 2 < stacks || (s * 2 == stacks && copy == 0)) ? 0.5f : -0.5f; }
 };
 
-Mesh Cylinder() {
+Mesh Cylinder(int slices) {
     Builder b("Cylinder");
-    const int slices = 24;
     const float r = 0.5f;
     std::uint32_t first = 0;
     for (int row = 0; row < 2; ++row)
@@ -132,9 +131,8 @@ Mesh Cylinder() {
     return b.Take();
 }
 
-Mesh Cone() {
+Mesh Cone(int slices) {
     Builder b("Cone");
-    const int slices = 24;
     const float r = 0.5f, h = 1.0f;
     for (int i = 0; i < slices; ++i) {
         float a0 = kTau * i / slices, a1 = kTau * (i + 1) / slices, am = (a0 + a1) / 2;
@@ -148,9 +146,8 @@ Mesh Cone() {
     return b.Take();
 }
 
-Mesh Torus() {
+Mesh Torus(int rings, int sides) {
     Builder b("Torus");
-    const int rings = 32, sides = 16;
     const float R = 0.5f, r = 0.15f;
     std::uint32_t first = 0;
     for (int i = 0; i <= rings; ++i) {
@@ -193,14 +190,16 @@ Mesh PlaneMesh() {
     return b.Take();
 }
 
-Mesh Build(PrimitiveType type) {
+// `detail` 2 is the full primitive, 1 the lighter one with half the segments each way round.
+Mesh Build(PrimitiveType type, int detail) {
+    const int stacks = 8 * detail, slices = 12 * detail;
     switch (type) {
         case PrimitiveType::Cube: return Cube();
-        case PrimitiveType::Sphere: return RoundSolid("Sphere", 16, 24, 0.5f, NoLift{});
-        case PrimitiveType::Capsule: return RoundSolid("Capsule", 16, 24, 0.5f, CapsuleLift{16});
-        case PrimitiveType::Cylinder: return Cylinder();
-        case PrimitiveType::Cone: return Cone();
-        case PrimitiveType::Torus: return Torus();
+        case PrimitiveType::Sphere: return RoundSolid("Sphere", stacks, slices, 0.5f, NoLift{});
+        case PrimitiveType::Capsule: return RoundSolid("Capsule", stacks, slices, 0.5f, CapsuleLift{stacks});
+        case PrimitiveType::Cylinder: return Cylinder(slices);
+        case PrimitiveType::Cone: return Cone(slices);
+        case PrimitiveType::Torus: return Torus(16 * detail, 8 * detail);
         case PrimitiveType::Quad: return QuadMesh();
         case PrimitiveType::Plane: return PlaneMesh();
     }
@@ -238,7 +237,14 @@ void Mesh::RecalculateNormals() {
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
     static std::array<std::shared_ptr<const Mesh>, 8> cache;
     auto& slot = cache[static_cast<std::size_t>(type)];
-    if (!slot) slot = std::make_shared<const Mesh>(Build(type));
+    if (!slot) slot = std::make_shared<const Mesh>(Build(type, 2));
+    return slot;
+}
+
+std::shared_ptr<const Mesh> Mesh::LighterPrimitive(PrimitiveType type) {
+    static std::array<std::shared_ptr<const Mesh>, 8> cache;
+    auto& slot = cache[static_cast<std::size_t>(type)];
+    if (!slot) slot = std::make_shared<const Mesh>(Build(type, 1));
     return slot;
 }
 

@@ -43,6 +43,9 @@ public:
     /// diameter 1, cylinder and capsule 2 tall and 1 across, cone 1 tall with base diameter 1,
     /// torus ring radius 0.5 and tube 0.15, quad 1 × 1 facing -z, plane 10 × 10 facing +y.
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+    /// The same primitive, size and texture layout with half the segments each way round (about a
+    /// quarter of the triangles): for objects that cover few pixels on screen.
+    static std::shared_ptr<const Mesh> LighterPrimitive(PrimitiveType type);
 
 private:
     std::uint64_t version_ = 1;

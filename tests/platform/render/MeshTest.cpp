@@ -17,7 +17,12 @@ struct Primitive {
     const char* name;
     bool closed;
     Vector3 size;  // bounds, full size
+    bool lighter = false;
 };
+
+std::shared_ptr<const Mesh> MeshOf(const Primitive& p) {
+    return p.lighter ? Mesh::LighterPrimitive(p.type) : Mesh::Primitive(p.type);
+}
 
 const Primitive kPrimitives[] = {
     {PrimitiveType::Cube, "Cube", true, {1, 1, 1}},
@@ -28,6 +33,12 @@ const Primitive kPrimitives[] = {
     {PrimitiveType::Torus, "Torus", true, {1.3f, 0.3f, 1.3f}},
     {PrimitiveType::Quad, "Quad", false, {1, 1, 0}},
     {PrimitiveType::Plane, "Plane", false, {10, 0, 10}},
+    // The lighter ones keep the shape and size with fewer faces.
+    {PrimitiveType::Sphere, "Sphere", true, {1, 1, 1}, true},
+    {PrimitiveType::Cylinder, "Cylinder", true, {1, 2, 1}, true},
+    {PrimitiveType::Capsule, "Capsule", true, {1, 2, 1}, true},
+    {PrimitiveType::Cone, "Cone", true, {1, 1, 1}, true},
+    {PrimitiveType::Torus, "Torus", true, {1.3f, 0.3f, 1.3f}, true},
 };
 
 // Positions are welded by rounding, so the seams of the texture layout do not count as holes.
@@ -37,7 +48,7 @@ Key Weld(Vector3 v) { return {std::lround(v.x * 1e4f), std::lround(v.y * 1e4f), 
 class MeshPrimitives : public ::testing::TestWithParam<Primitive> {};
 
 TEST_P(MeshPrimitives, IndicesAndAttributesAreConsistent) {
-    const auto mesh = Mesh::Primitive(GetParam().type);
+    const auto mesh = MeshOf(GetParam());
     EXPECT_EQ(mesh->name, GetParam().name);
     ASSERT_GT(mesh->triangleCount(), 0);
     ASSERT_EQ(mesh->triangles.size() % 3, 0u);
@@ -54,7 +65,7 @@ TEST_P(MeshPrimitives, IndicesAndAttributesAreConsistent) {
 }
 
 TEST_P(MeshPrimitives, FacesTurnTheWayTheirNormalsPoint) {
-    const auto mesh = Mesh::Primitive(GetParam().type);
+    const auto mesh = MeshOf(GetParam());
     const auto& v = mesh->vertices;
     for (std::size_t t = 0; t < mesh->triangles.size(); t += 3) {
         auto a = mesh->triangles[t], b = mesh->triangles[t + 1], c = mesh->triangles[t + 2];
@@ -67,7 +78,7 @@ TEST_P(MeshPrimitives, FacesTurnTheWayTheirNormalsPoint) {
 
 TEST_P(MeshPrimitives, SolidsAreClosedAndNormalsPointOutwards) {
     if (!GetParam().closed) GTEST_SKIP() << "an open surface";
-    const auto mesh = Mesh::Primitive(GetParam().type);
+    const auto mesh = MeshOf(GetParam());
     // Every directed edge must be matched by the same edge the other way round exactly once.
     std::map<std::pair<Key, Key>, int> edges;
     for (std::size_t t = 0; t < mesh->triangles.size(); t += 3)
@@ -93,7 +104,7 @@ TEST_P(MeshPrimitives, SolidsAreClosedAndNormalsPointOutwards) {
 }
 
 TEST_P(MeshPrimitives, HaveTheUsualSizesAroundTheOrigin) {
-    const auto b = Mesh::Primitive(GetParam().type)->bounds();
+    const auto b = MeshOf(GetParam())->bounds();
     const Vector3 size = b.extents * 2.0f;
     EXPECT_NEAR(size.x, GetParam().size.x, 1e-3f);
     EXPECT_NEAR(size.y, GetParam().size.y, 1e-3f);
@@ -102,7 +113,15 @@ TEST_P(MeshPrimitives, HaveTheUsualSizesAroundTheOrigin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, MeshPrimitives, ::testing::ValuesIn(kPrimitives),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.lighter ? "Lighter" : "") + info.param.name; });
+
+TEST(Mesh, LighterPrimitivesHaveFewerTrianglesAndAreSharedApart) {
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Capsule, PrimitiveType::Cone,
+                               PrimitiveType::Torus}) {
+        EXPECT_LE(Mesh::LighterPrimitive(type)->triangleCount() * 2, Mesh::Primitive(type)->triangleCount());
+        EXPECT_EQ(Mesh::LighterPrimitive(type).get(), Mesh::LighterPrimitive(type).get());
+    }
+}
 
 TEST(Mesh, PrimitivesAreBuiltOnceAndShared) {
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Sphere).get(), Mesh::Primitive(PrimitiveType::Sphere).get());

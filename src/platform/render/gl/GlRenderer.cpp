@@ -238,9 +238,9 @@ void GlRenderer::DrawCameraContents(Camera& camera, const CameraMatrices& matric
     }
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    meshPass_.DrawOpaque(draws_, matrices, camera.cullingMask, lighting_);
+    meshPass_.DrawOpaque(draws_, matrices, height, camera.cullingMask, lighting_);
     if (drawSky) skyPass_.Draw(matrices, sky);
-    meshPass_.DrawTransparent(matrices, camera.cullingMask, lighting_);
+    meshPass_.DrawTransparent(matrices, height, camera.cullingMask, lighting_);
     glDisable(GL_CULL_FACE);
     effectPass_.Draw(draws_, matrices, camera.cullingMask);
     uiPass_->DrawWorldCanvases(matrices.viewProjection, camera.cullingMask);

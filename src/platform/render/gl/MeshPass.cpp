@@ -77,6 +77,8 @@ void MeshPass::Prepare(const SceneDraws& draws) {
                                                 glm::dot(linear[2], linear[2])}));
         Item item{r,
                   &gpu,
+                  r->lighterMesh ? &cache_.MeshFor(r->lighterMesh) : nullptr,
+                  r->lighterBelowPixels,
                   world,
                   glm::transpose(glm::inverse(linear)),
                   glm::determinant(linear) < 0,
@@ -88,13 +90,22 @@ void MeshPass::Prepare(const SceneDraws& draws) {
     }
 }
 
-// What the camera's mask lets through and its view volume touches, with the distance to each.
-void MeshPass::CollectVisible(const std::vector<Item>& items, const CameraMatrices& camera, int cullingMask) {
+// What the camera's mask lets through and its view volume touches, with the distance to each
+// and the mesh to draw: the lighter one where the bounds come out smaller on screen than its limit.
+void MeshPass::CollectVisible(const std::vector<Item>& items, const CameraMatrices& camera, int viewportHeight,
+                              int cullingMask) {
     visible_.clear();
     const Frustum frustum(camera.viewProjection);
+    const bool perspective = camera.projection[2][3] != 0;
+    const float pixelsPerUnit = camera.projection[1][1] * 0.5f * static_cast<float>(viewportHeight);
     for (const Item& item : items) {
         if (!(cullingMask & (1 << item.layer)) || !frustum.Touches(item.centre, item.radius)) continue;
-        visible_.push_back({&item, glm::length(glm::vec3(item.world[3]) - camera.position)});
+        const GpuMesh* gpu = item.gpu;
+        if (item.lighter) {
+            const float depth = perspective ? glm::dot(item.centre - camera.position, camera.forward) : 1.0f;
+            if (depth > item.radius && item.radius * pixelsPerUnit / depth < item.lighterBelowPixels) gpu = item.lighter;
+        }
+        visible_.push_back({&item, gpu, glm::length(glm::vec3(item.world[3]) - camera.position)});
     }
 }
 
@@ -111,7 +122,8 @@ void MeshPass::Begin(const CameraMatrices& camera, const Lighting& lighting) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void MeshPass::DrawItem(const Item& item) {
+void MeshPass::DrawItem(const Visible& visible) {
+    const Item& item = *visible.item;
     const MaterialStyle& s = item.style;
     glUniformMatrix4fv(at_.model, 1, GL_FALSE, glm::value_ptr(item.world));
     // Meshes wind their triangles by the right-hand rule around the outward normal; in the
@@ -126,15 +138,15 @@ void MeshPass::DrawItem(const Item& item) {
     glUniform1f(at_.rim, s.rim);
     const Material* m = item.renderer->sharedMaterial.get();
     glBindTexture(GL_TEXTURE_2D, cache_.TextureFor(m ? m->mainTexture() : nullptr));
-    glBindVertexArray(item.gpu->vao);
-    glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(visible.gpu->vao);
+    glDrawElements(GL_TRIANGLES, visible.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
-    triangles_ += item.gpu->indexCount / 3;
+    triangles_ += visible.gpu->indexCount / 3;
 }
 
-void MeshPass::DrawOpaque(const SceneDraws& draws, const CameraMatrices& camera, int cullingMask,
+void MeshPass::DrawOpaque(const SceneDraws& draws, const CameraMatrices& camera, int viewportHeight, int cullingMask,
                           const Lighting& lighting) {
-    CollectVisible(opaque_, camera, cullingMask);
+    CollectVisible(opaque_, camera, viewportHeight, cullingMask);
     // Near to far: hidden pixels fail the depth test before they are shaded.
     std::stable_sort(visible_.begin(), visible_.end(),
                      [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
@@ -143,14 +155,15 @@ void MeshPass::DrawOpaque(const SceneDraws& draws, const CameraMatrices& camera,
     glEnable(GL_CULL_FACE);
     ApplyBlend(Blend::Opaque);
     Begin(camera, lighting);
-    for (const Visible& v : visible_) DrawItem(*v.item);
+    for (const Visible& v : visible_) DrawItem(v);
     glBindVertexArray(0);
     glFrontFace(GL_CCW);
     DrawSprites(draws, camera, cullingMask);
 }
 
-void MeshPass::DrawTransparent(const CameraMatrices& camera, int cullingMask, const Lighting& lighting) {
-    CollectVisible(transparent_, camera, cullingMask);
+void MeshPass::DrawTransparent(const CameraMatrices& camera, int viewportHeight, int cullingMask,
+                               const Lighting& lighting) {
+    CollectVisible(transparent_, camera, viewportHeight, cullingMask);
     if (visible_.empty()) return;
     std::stable_sort(visible_.begin(), visible_.end(),
                      [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
@@ -160,7 +173,7 @@ void MeshPass::DrawTransparent(const CameraMatrices& camera, int cullingMask, co
     Begin(camera, lighting);
     for (const Visible& v : visible_) {
         ApplyBlend(v.item->style.blend);
-        DrawItem(*v.item);
+        DrawItem(v);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

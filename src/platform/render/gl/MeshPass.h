@@ -27,8 +27,10 @@ public:
     explicit MeshPass(GpuCache& cache);
     /// Works out once per frame what every camera shares: each mesh's place, material and bounds.
     void Prepare(const SceneDraws& draws);
-    void DrawOpaque(const SceneDraws& draws, const CameraMatrices& camera, int cullingMask, const Lighting& lighting);
-    void DrawTransparent(const CameraMatrices& camera, int cullingMask, const Lighting& lighting);
+    /// `viewportHeight` (pixels) sizes each mesh on screen: one seen small draws its lighter mesh.
+    void DrawOpaque(const SceneDraws& draws, const CameraMatrices& camera, int viewportHeight, int cullingMask,
+                    const Lighting& lighting);
+    void DrawTransparent(const CameraMatrices& camera, int viewportHeight, int cullingMask, const Lighting& lighting);
     /// Draw calls and triangles since the last call (for the frame statistics).
     int TakeDrawCalls();
     long TakeTriangles();
@@ -37,6 +39,8 @@ private:
     struct Item {
         const MeshRenderer* renderer;
         const GpuMesh* gpu;
+        const GpuMesh* lighter;  // null without a lighter mesh
+        float lighterBelowPixels;
         glm::mat4 world;
         glm::mat3 normalMatrix;
         bool mirrored;
@@ -47,15 +51,17 @@ private:
     };
     struct Visible {
         const Item* item;
+        const GpuMesh* gpu;  // the item's full or lighter mesh, as this camera sees it
         float distance;
     };
     struct Locations {
         GLint model, viewProj, normalMatrix, mainTexST, color, emission, tint, lightDir, lightColor, ambient,
             cameraPos, unlit, rim, fogColor, fogDensity, mainTex;
     };
-    void CollectVisible(const std::vector<Item>& items, const CameraMatrices& camera, int cullingMask);
+    void CollectVisible(const std::vector<Item>& items, const CameraMatrices& camera, int viewportHeight,
+                        int cullingMask);
     void Begin(const CameraMatrices& camera, const Lighting& lighting);
-    void DrawItem(const Item& item);
+    void DrawItem(const Visible& visible);
     void DrawSprites(const SceneDraws& draws, const CameraMatrices& camera, int cullingMask);
 
     GpuCache& cache_;

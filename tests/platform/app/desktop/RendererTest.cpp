@@ -1,5 +1,7 @@
 // What the renderer puts on the screen, read back from a real window.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/app/desktop/DesktopFixture.h"
 #include "platform/render/Light.h"
@@ -99,6 +101,70 @@ TEST_F(RendererTest, OnlyMeshesThatReachIntoTheViewAreDrawn) {
     gl::Image frame = app->ReadFrame();
     EXPECT_EQ(frame.Rgb(2, 90), 0x00ff00u);
     EXPECT_EQ(frame.Rgb(317, 90), 0x000000u);
+}
+
+// A 320 × 180 window at 60° sees the sphere's bounds (radius 0.87) 135 / distance pixels wide.
+TEST_F(RendererTest, AMeshSeenSmallerThanItsLimitDrawsItsLighterMesh) {
+    const int full = Mesh::Primitive(PrimitiveType::Sphere)->triangleCount();
+    const int lighter = Mesh::LighterPrimitive(PrimitiveType::Sphere)->triangleCount();
+    ASSERT_LT(lighter, full);
+    struct Case {
+        float distance, belowPixels;
+        int triangles;
+    };
+    const Case cases[] = {
+        {3, 40, full},          // 45 pixels
+        {4, 40, lighter},       // 34 pixels
+        {40, 0, full},          // no limit
+        {0.5f, 1e6f, full},     // the camera inside the bounds
+    };
+    MakeCamera("Main Camera", CameraClearFlags::SolidColor);
+    GameObject* ball = CreatePrimitive(PrimitiveType::Sphere, "Ball");
+    auto* renderer = ball->GetComponent<MeshRenderer>();
+    renderer->lighterMesh = Mesh::LighterPrimitive(PrimitiveType::Sphere);
+    for (const Case& c : cases) {
+        ball->transform().SetPosition({0, 0, c.distance});
+        renderer->lighterBelowPixels = c.belowPixels;
+        Frames(1);
+        EXPECT_EQ(app->renderer().stats().triangles, c.triangles) << "at " << c.distance;
+    }
+}
+
+// At the largest size the default limit lets it be drawn, the lighter sphere shows the same disc,
+// lit the same way: only its outline moves, by less than a pixel.
+TEST_F(RendererTest, ALighterSphereAtItsLimitLooksLikeTheFullOne) {
+    MakeCamera("Main Camera", CameraClearFlags::SolidColor);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>()->type = LightType::Directional;
+    sun->transform().SetEulerAngles({30, 60, 0});
+    GameObject* ball = CreatePrimitive(PrimitiveType::Sphere, "Ball");
+    auto* renderer = ball->GetComponent<MeshRenderer>();
+    renderer->material().SetColor(Color::Hex(0xff8020));
+    renderer->lighterMesh = Mesh::LighterPrimitive(PrimitiveType::Sphere);
+    ball->transform().SetPosition({0, 0, 0.87f * 155.9f / 39.5f});
+    renderer->lighterBelowPixels = 0;
+    Frames(1);
+    const gl::Image fullImage = app->ReadFrame();
+    renderer->lighterBelowPixels = 40;
+    Frames(1);
+    ASSERT_EQ(app->renderer().stats().triangles, renderer->lighterMesh->triangleCount());
+    const gl::Image lighterImage = app->ReadFrame();
+    int covered = 0;
+    for (int y = 0; y < fullImage.height; ++y)
+        for (int x = 0; x < fullImage.width; ++x) covered += fullImage.Rgb(x, y) != 0;
+    ASSERT_GT(covered, 1200);
+    const float rim = std::sqrt(static_cast<float>(covered) / Mathf::PI);  // the full disc's radius
+    for (int y = 0; y < fullImage.height; ++y)
+        for (int x = 0; x < fullImage.width; ++x) {
+            const std::uint32_t a = fullImage.Rgb(x, y), b = lighterImage.Rgb(x, y);
+            if (a != 0 && b != 0) {
+                EXPECT_LE(std::max({std::abs(Red(a) - Red(b)), std::abs(Green(a) - Green(b)), std::abs(Blue(a) - Blue(b))}), 24)
+                    << "shaded apart at " << x << ", " << y;
+            } else if ((a == 0) != (b == 0)) {
+                const float fromCentre = std::hypot(x + 0.5f - 160.0f, y + 0.5f - 90.0f);
+                EXPECT_NEAR(fromCentre, rim, 1.5f) << "outline moved at " << x << ", " << y;
+            }
+        }
 }
 
 TEST_F(RendererTest, LitMeshShowsItsColourBrightOnTheLightSide) {
