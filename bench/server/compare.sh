@@ -10,6 +10,7 @@
 # options for one side, e.g. to compare two settings of one build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/bench/server/results.sh"
 [ $# -eq 2 ] || { echo "usage: compare.sh A B (zentara-server programs or build folders)" >&2; exit 2; }
 program() { if [ -d "$1" ]; then echo "$1/server/zentara-server"; else echo "$1"; fi; }
 servers=("$(program "$1")" "$(program "$2")")
@@ -44,26 +45,8 @@ start_server() {  # INDEX -> sets port
   taskset -c "$server_cpus" "${servers[$1]}" --listen 127.0.0.1:0 --db "sqlite:$work/bench.sqlite" \
     --log "$work/requests.log" "${threads[@]}" ${extra_args[$1]} >"$work/server.out" 2>"$work/server.err" &
   server_pid=$!
-  port=""
-  for _ in $(seq 100); do
-    port=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/server.out" 2>/dev/null | head -n 1 | sed 's/.*://') || true
-    [ -n "$port" ] && return 0
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  await_port && return 0
   echo "compare.sh: ${servers[$1]} did not start:" >&2; cat "$work/server.err" >&2; exit 1
-}
-
-stop_server() {
-  kill -TERM "$server_pid"; wait "$server_pid" || true; server_pid=""
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
-
-sync_probe() {
-  dd if=/dev/zero of="$work/probe" bs=4k count=200 oflag=dsync 2>&1 | awk '/copied/ { for (i = 1; i <= NF; i++) if ($i == "s,") printf "%.3f", $(i-1) * 1000 / 200 }'
-  rm -f "$work/probe"
 }
 
 echo "== A: ${servers[0]} ${extra_args[0]}"

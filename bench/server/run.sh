@@ -10,6 +10,7 @@
 # server and PostgreSQL), so that the load generator does not take the server's cores.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/bench/server/results.sh"
 build=${1:-$root/build}
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 server="$build/server/zentara-server"
@@ -42,23 +43,9 @@ start_server() {  # DATABASE -> sets port
   taskset -c "$server_cpus" "$server" --listen 127.0.0.1:0 --db "$1" --log "$work/requests.log" --threads "$server_threads" \
     >"$work/server.out" 2>"$work/server.err" &
   server_pid=$!
-  port=""
-  for _ in $(seq 100); do
-    port=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/server.out" 2>/dev/null | sed 's/.*://') || true
-    [ -n "$port" ] && return 0
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  await_port && return 0
   echo "run.sh: the server did not start:" >&2; cat "$work/server.err" >&2; exit 1
 }
-
-stop_server() {
-  kill -TERM "$server_pid"; wait "$server_pid" || true; server_pid=""
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
 
 bench_backend() {  # NAME DATABASE
   local name=$1 database=$2 results="$work/$1.results"
@@ -89,11 +76,6 @@ floor_result() {
        END { printf "FLOOR rps=%.0f p50_ms=%.3f p99_ms=%.3f\n", rps, ms(p50), ms(p99) }'
 }
 
-# What one synced 4 KiB write costs on this disk right now: every acknowledged write waits for one.
-sync_probe() {
-  dd if=/dev/zero of="$work/probe" bs=4k count=200 oflag=dsync 2>&1 | awk '/copied/ { for (i = 1; i <= NF; i++) if ($i == "s,") printf "%.3f", $(i-1) * 1000 / 200 }'
-  rm -f "$work/probe"
-}
 echo "== a synced 4 KiB write takes $(sync_probe) ms on this disk now; load $(cut -d' ' -f1 /proc/loadavg); wrk on CPUs $wrk_cpus, the server on $server_cpus"
 
 for backend in $backends; do

@@ -13,6 +13,7 @@
 # the game on, but it shows what the servers and the balancer do once the disk is out of the way).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/bench/server/results.sh"
 build=${1:-$root/build}
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 server="$build/server/zentara-server"
@@ -42,8 +43,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
 load_now() { cut -d' ' -f1 /proc/loadavg; }
 
 # Jiffies of CPU time (user + system, all threads) of the processes given.
@@ -103,12 +102,6 @@ measure() {  # NAME
     "$(field p99_ms <"$results" | median)" "$(field errors <"$results" | median)" \
     "$(echo $loads | tr ' ' '\n' | median)" "$(echo $servers_cores | tr ' ' '\n' | median)" \
     "$(echo $haproxy_cores | tr ' ' '\n' | median)" "$(echo $postgres_cores | tr ' ' '\n' | median)" >>"$work/summary"
-}
-
-# What one synced 4 KiB write costs on this disk right now: every acknowledged write waits for one.
-sync_probe() {
-  dd if=/dev/zero of="$work/probe" bs=4k count=200 oflag=dsync 2>&1 | awk '/copied/ { for (i = 1; i <= NF; i++) if ($i == "s,") printf "%.3f", $(i-1) * 1000 / 200 }'
-  rm -f "$work/probe"
 }
 
 echo "== $cpus CPUs: wrk on $wrk_cpus, servers, HAProxy and PostgreSQL on $server_cpus; load now $(load_now); a synced 4 KiB write takes $(sync_probe) ms"

@@ -1,0 +1,30 @@
+# Helpers the server benches share (sourced). sync_probe writes into "$work".
+
+# The middle of the numbers on standard input.
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# The value of NAME=value in a "RESULT …" line of mix.lua.
+field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
+
+# What one synced 4 KiB write costs on this disk right now: every acknowledged write waits for one.
+sync_probe() {
+  dd if=/dev/zero of="$work/probe" bs=4k count=200 oflag=dsync 2>&1 | awk '/copied/ { for (i = 1; i <= NF; i++) if ($i == "s,") printf "%.3f", $(i-1) * 1000 / 200 }'
+  rm -f "$work/probe"
+}
+
+# After a zentara-server was started in the background as $server_pid with its output in
+# "$work/server.out": sets port to the one it prints, or returns 1 if it stopped first.
+await_port() {
+  port=""
+  for _ in $(seq 100); do
+    port=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/server.out" 2>/dev/null | head -n 1 | sed 's/.*://') || true
+    [ -n "$port" ] && return 0
+    kill -0 "$server_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+stop_server() {
+  kill -TERM "$server_pid"; wait "$server_pid" || true; server_pid=""
+}
