@@ -13,6 +13,13 @@ namespace {
 
 using namespace sqlite;
 
+// The WAL file: a header, then a frame per page written, each with a header of its own.
+constexpr int64_t kWalHeaderBytes = 32;
+constexpr int64_t kWalFrameHeaderBytes = 24;
+// A writer looks at the hard limit between transactions, so the WAL can outgrow it by the pages
+// of one group.
+constexpr int64_t kFramesPastTheLimit = 16384;
+
 // Each step moves the schema up one version; a step is never edited once shipped.
 const char* const kMigrations[] = {
     // 1: players, analytics events and analytics players. Times are milliseconds since 1970 UTC.
@@ -127,6 +134,7 @@ public:
           findFrom_(db_.get(), kFindFrom),
           findBefore_(db_.get(), kFindBefore) {
         sqlite3_wal_hook(db_.get(), &OnWalCommit, &walPages_);
+        KeepWalFileAtItsLongest();
     }
 
     bool ApplyAll(std::span<const Write* const> writes) override {
@@ -192,6 +200,16 @@ private:
     bool Failed() {
         lastError_ = ErrorText(db_.get(), "write");
         return false;
+    }
+
+    // When the WAL starts over, SQLite cuts the file down to this size. Cut any shorter than it
+    // grows back to, the blocks the next round writes must be allocated again, and then every
+    // sync of the WAL waits for the file system's journal as well.
+    void KeepWalFileAtItsLongest() {
+        int64_t pageBytes = IntQuery(db_.get(), "PRAGMA page_size");
+        int64_t frameBytes = pageBytes + kWalFrameHeaderBytes;
+        int64_t longest = kWalHeaderBytes + (int64_t{limits_.writerCheckpointFrames} + kFramesPastTheLimit) * frameBytes;
+        Exec(db_.get(), ("PRAGMA journal_size_limit = " + std::to_string(longest)).c_str());
     }
 
     void KeepWalShort() {

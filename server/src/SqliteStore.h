@@ -17,9 +17,13 @@ class WalCheckpointer;
 
 /// When checkpoints run, in WAL frames (pages).
 struct WalLimits {
-    int passFrames = 16000;       // a checkpoint pass, concurrent with writes, each time this many are added
-    int restartFrames = 65536;    // at this length, a last pass with writes held back lets the WAL start over
-    int writerCheckpointFrames = 262144;  // a writer that finds it this long copies it back itself (a hard limit)
+    // Every restart writes the pages changed since the last one back to the database file, and
+    // the WAL syncs that requests wait for are slower meanwhile: under a steady load of writes,
+    // few long rounds cost requests less than many short ones (a page that changes often goes
+    // to disk once a round). 256 Ki frames of 1 KiB pages: a WAL of about 270 MB.
+    int passFrames = 65536;       // a checkpoint pass, concurrent with writes, each time this many are added
+    int restartFrames = 262144;   // at this length, a last pass with writes held back lets the WAL start over
+    int writerCheckpointFrames = 524288;  // a writer that finds it this long copies it back itself (a hard limit)
 };
 
 class SqliteStore : public Store {

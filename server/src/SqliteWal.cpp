@@ -118,12 +118,14 @@ void WalCheckpointer::CatchUpFrom(sqlite3* writer) {
 
 void WalCheckpointer::Checkpoint() {
     int walFrames = 0, copied = 0;  // copied: frames of this WAL in the database so far
-    if (!Pass(walFrames, copied)) return;
-    dbFile_.SyncInSteps();  // a failure here only leaves more for the last pass, which syncs itself
-    if (walFrames < restartFrames_) return;
+    // The pages copied stay in the page cache: writing them back now would slow the WAL syncs
+    // that requests wait for, and most of them change again before the WAL starts over.
+    if (!Pass(walFrames, copied) || walFrames < restartFrames_) return;
 
-    // Time to start the WAL over. Quicker passes first, each copying what arrived during the one
-    // before, so that the pass held back for is short.
+    // Time to start the WAL over. Everything copied so far goes to disk once, gently; then quicker
+    // passes, each copying what arrived during the one before, so that the pass held back for is
+    // short.
+    dbFile_.SyncInSteps();  // a failure here only leaves more for the last pass, which syncs itself
     int copiedBefore = copied, copiedLastPass = walFrames;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         if (!Pass(walFrames, copied)) return;

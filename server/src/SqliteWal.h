@@ -43,8 +43,10 @@ private:
 /// progress lets the next write start the WAL over from its beginning; so once the WAL is long,
 /// after the concurrent passes, it holds the writer back (the gate) for a last short pass.
 /// SQLite syncs the database file only in a pass that reaches the end of the WAL, which under
-/// steady writes is that last one: the checkpointer syncs it after each concurrent pass itself,
-/// gently (FileSync::SyncInSteps), so the pages held back for are few.
+/// steady writes is that last one. The concurrent passes leave their pages in the page cache (a
+/// page written many times between restarts goes to disk once); before the last passes the
+/// checkpointer writes them back itself, gently (FileSync::SyncInSteps), so the pages held back
+/// for are few.
 /// Should the checkpointer fall far behind all the same (a starved thread, a slow disk), the
 /// writer catches up itself at a hard limit, so the WAL never grows without bound.
 class WalCheckpointer {
