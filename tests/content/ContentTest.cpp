@@ -148,6 +148,27 @@ TEST_F(TemplateTest, RobotTemplatesCarryEverythingTheirComponentsNeed) {
     }
 }
 
+// Seen small, a robot is drawn from its lighter mesh: fewer triangles (a quarter for the round
+// parts), the same size.
+TEST_F(TemplateTest, EveryRobotPartHasALighterStandInOfTheSameSize) {
+    const auto& kinds = RobotKinds();
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        GameObject* robot = Instantiate(Templates::Robot(kinds[k], static_cast<int>(k)));
+        int fullTriangles = 0, lighterTriangles = 0;
+        for (MeshRenderer* renderer : robot->GetComponentsInChildren<MeshRenderer>()) {
+            SCOPED_TRACE(renderer->mesh->name);
+            ASSERT_TRUE(renderer->lighterMesh);
+            EXPECT_LT(renderer->lighterMesh->triangleCount(), renderer->mesh->triangleCount());
+            fullTriangles += renderer->mesh->triangleCount();
+            lighterTriangles += renderer->lighterMesh->triangleCount();
+            const MeshBounds full = renderer->mesh->bounds(), lighter = renderer->lighterMesh->bounds();
+            EXPECT_LT((full.center - lighter.center).magnitude(), 0.02f * full.extents.magnitude());
+            EXPECT_LT((full.extents - lighter.extents).magnitude(), 0.02f * full.extents.magnitude());
+        }
+        EXPECT_LT(lighterTriangles * 4, fullTriangles * 3) << kinds[k].name;
+    }
+}
+
 TEST_F(TemplateTest, CopiesOfAKindWarpOnTheirOwnMaterial) {
     GameObject* a = Instantiate(Templates::Robot(RobotKinds()[2], 2));
     GameObject* b = Instantiate(Templates::Robot(RobotKinds()[2], 2));
