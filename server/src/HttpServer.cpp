@@ -8,7 +8,6 @@
 #include <netinet/in.h>
 #include <strings.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -96,6 +95,11 @@ const Reply& TooLarge() {
     return reply;
 }
 
+const Reply& Stopping() {
+    static const Reply reply{503, "server stopping", false};
+    return reply;
+}
+
 // Files the server keeps open beside its connections: database connections, logs, epoll and
 // listening sockets, with room to spare.
 constexpr rlim_t kFilesKeptBack = 256;
@@ -158,10 +162,12 @@ HttpServer::~HttpServer() { Stop(); }
 
 void HttpServer::Stop() {
     if (!daemon_) return;
-    MHD_socket listener = MHD_quiesce_daemon(daemon_);
-    if (listener != MHD_INVALID_SOCKET) close(listener);
-    // A request whose write is with the committer gets its reply sent before the connections
-    // close (libmicrohttpd must not stop with connections suspended anyway).
+    // From here a write is refused rather than taken, and a request whose write is with the
+    // committer gets its reply sent before the connections close (libmicrohttpd must not stop with
+    // connections suspended). The listener is not quiesced first: with a pool of epoll threads
+    // libmicrohttpd 0.9.75 can race its own worker taking the listener out of the epoll set and
+    // abort the process.
+    stopping_ = true;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (awaitingWrites_.load() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -218,9 +224,14 @@ bool HttpServer::FinishBody(Exchange& exchange) {
     auto& deferred = std::get<DeferredWrite>(answer);
     exchange.onCommitted = std::move(deferred.committed);
     exchange.onFailed = std::move(deferred.failed);
+    // Counted before the stop is checked, so Stop either sees this write or this sees the stop.
+    ++awaitingWrites_;
+    if (stopping_) {
+        --awaitingWrites_;
+        return Respond(exchange, Stopping());
+    }
     exchange.suspended = true;
     exchange.awaitsWrite = true;
-    ++awaitingWrites_;
     metrics_.RequestsAwaitingWrites(1);
     if (exchange.watch) RequestDeadlines::Received(exchange.watch);  // it is ours to answer now
     // Suspended before the write is handed over, so the writer can never resume it too early.

@@ -56,8 +56,8 @@ public:
     /// Connections shut for missing the request deadline so far.
     uint64_t DeadlinesMissed() const { return deadlines_->Expired(); }
 
-    /// Stops accepting, lets the requests whose writes are being committed get their replies,
-    /// then closes every connection. Safe to call twice.
+    /// Refuses new writes (503), lets the requests whose writes are being committed get their
+    /// replies, then stops listening and closes every connection. Safe to call twice.
     void Stop();
 
     struct Exchange;  // one request in progress
@@ -81,6 +81,7 @@ private:
     uint16_t port_ = 0;
     unsigned connectionLimit_ = 0;
     std::atomic<int> awaitingWrites_{0};  // requests whose write was handed to the committer
+    std::atomic<bool> stopping_{false};   // Stop has begun: writes are refused
 };
 
 }  // namespace zentara::server

@@ -176,6 +176,53 @@ TEST_P(StorageTest, StoppingAnswersEveryRequestWhoseWriteIsUnderWay) {
     EXPECT_EQ(db_->Scalar("SELECT count(*) FROM players"), "6");
 }
 
+TEST_P(StorageTest, AWriteThatArrivesWhileTheServerStopsIsRefusedAndNeverStored) {
+    HoldWrites();
+    std::string base = "http://127.0.0.1:" + std::to_string(server_->Port());
+    auto post = [base](std::string id) {
+        return std::async(std::launch::async, [base, id] {
+            HttpClient client(base);
+            return client.Post(kUpdateUser, FormBody({{"_playerid", id}, {"_username", "S"}, {"_profileid", "1"}}));
+        });
+    };
+    auto awaiting = [&] { return server_->Counts().RequestsAwaitingWrites(); };
+    auto waitFor = [](auto done) {
+        for (auto giveUp = std::chrono::steady_clock::now() + 20s; !done() && std::chrono::steady_clock::now() < giveUp;)
+            std::this_thread::sleep_for(1ms);
+        return done();
+    };
+    std::vector<std::pair<std::string, std::future<HttpReply>>> writes;
+    writes.emplace_back("FIRST", post("FIRST"));
+    ASSERT_TRUE(waitFor([&] { return awaiting() == 1; })) << "the first write never reached the server";
+    auto stopping = std::async(std::launch::async, [&] { server_->Stop(); });
+    // Writes sent before the stop begins are held like the first; the first sent after it is
+    // refused at once, while the held ones keep the server listening.
+    bool refused = false;
+    for (int i = 0; !refused && i < 200; ++i) {
+        std::string id = "LATE" + std::to_string(i);
+        writes.emplace_back(id, post(id));
+        int before = awaiting();
+        ASSERT_TRUE(waitFor([&] {
+            return writes.back().second.wait_for(0s) == std::future_status::ready || awaiting() > before;
+        })) << id << " was neither held nor answered";
+        refused = writes.back().second.wait_for(0s) == std::future_status::ready;
+    }
+    ASSERT_TRUE(refused) << "no write was refused while the server was stopping";
+    ReleaseWrites();
+    stopping.get();
+    for (auto& [id, reply] : writes) {
+        HttpReply got = reply.get();
+        bool stored = db_->Scalar("SELECT count(*) FROM players WHERE playerid = '" + id + "'") == "1";
+        if (&reply == &writes.back().second) {
+            EXPECT_EQ(got.status, 503) << id;
+            EXPECT_FALSE(stored) << id;
+        } else {
+            EXPECT_EQ(got.body, "updatesuccess") << id;
+            EXPECT_TRUE(stored) << id;
+        }
+    }
+}
+
 TEST_P(StorageTest, DataAndSchemaSurviveARestart) {
     ASSERT_EQ(Register("AA", "Ann"), "updatesuccess");
     ASSERT_EQ(LogEvent("AA", "T2").body, "ok");
