@@ -10,10 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "FrameStats.h"
 #include "content/GameSession.h"
 #include "content/RobotKinds.h"
@@ -21,12 +20,10 @@
 #include "gameplay/CareerRoboSpawn.h"
 #include "gameplay/ObjectsPooler.h"
 #include "gameplay/PlayerHealth.h"
-#include "platform/app/Engine.h"
 #include "platform/app/desktop/DesktopApp.h"
 #include "platform/device/camera/WebCamTexture.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Find.h"
-#include "platform/storage/PlayerPrefs.h"
 
 using namespace platform;
 
@@ -50,21 +47,12 @@ void KeepTwentyRobots() {
 }
 
 void ArenaFrames(benchmark::State& state, bool capped, zentara::ViewChoice view = zentara::ViewChoice::normal) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zentara-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    if (auto error = PlayerPrefs::Open(dir.string())) {
-        state.SkipWithError(error->c_str());
-        return;
-    }
     DesktopOptions options;
     options.capFrameRate = capped;
     options.audio = false;
-    std::string why;
-    auto app = DesktopApp::Open(options, &why);
-    if (!app) {
-        state.SkipWithError(("no window: " + why).c_str());
-        return;
-    }
+    zentara::bench::BenchWindow window(state, options);
+    if (!window.app) return;
+    DesktopApp* app = window.app.get();
     {
         zentara::GameSetup setup;
         setup.level = 2;
@@ -93,10 +81,6 @@ void ArenaFrames(benchmark::State& state, bool capped, zentara::ViewChoice view 
         stats.Report(state);
         state.counters["robots"] = static_cast<double>(FindObjectsOfType<RoboHealth>().size());
     }
-    Engine::Shutdown();
-    app.reset();
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
 }
 
 void BM_ArenaTwentyRobotsUncapped(benchmark::State& state) { ArenaFrames(state, false); }

@@ -5,41 +5,29 @@
 // most). ZENTARA_BENCH_SHOT=file keeps the last frame as file-terrace.png.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../sim/HeaviestTerrace.h"
+#include "BenchWindow.h"
 #include "FrameStats.h"
-#include "platform/app/Engine.h"
 #include "platform/app/desktop/DesktopApp.h"
-#include "platform/storage/PlayerPrefs.h"
 
 using namespace platform;
 
 namespace {
 
 void TerraceFrames(benchmark::State& state, bool capped) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zentara-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    if (auto error = PlayerPrefs::Open(dir.string())) {
-        state.SkipWithError(error->c_str());
-        return;
-    }
     DesktopOptions options;
     options.capFrameRate = capped;
     options.audio = false;
     options.fixedFrameSeconds = 1 / 60.0;  // the same game whatever the machine's speed
-    std::string why;
-    auto app = DesktopApp::Open(options, &why);
-    if (!app) {
-        state.SkipWithError(("no window: " + why).c_str());
-        return;
-    }
+    zentara::bench::BenchWindow window(state, options);
+    if (!window.app) return;
+    DesktopApp* app = window.app.get();
     {
         zentara::GameSession session(zentara::bench::HeaviestTerraceSetup(3));
         zentara::bench::AskForTheMost();
@@ -63,10 +51,6 @@ void TerraceFrames(benchmark::State& state, bool capped) {
         stats.Report(state);
         state.counters["enemies"] = zentara::bench::EnemiesAlive();
     }
-    Engine::Shutdown();
-    app.reset();
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
 }
 
 void BM_TerraceHeaviestUncapped(benchmark::State& state) { TerraceFrames(state, false); }
