@@ -102,7 +102,8 @@ TEST_F(CustomAnalyticsTest, AnEventLoggedBeforeTheIdExistsCarriesTheNewId) {
 }
 
 TEST_F(CustomAnalyticsTest, WithNoServerListeningEventsAreDroppedAndFramesGoOn) {
-    platform::Settings::SetString("server.baseUrl", "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()));
+    const zentara::testing::ClosedPort closed;
+    platform::Settings::SetString("server.baseUrl", "http://127.0.0.1:" + std::to_string(closed.port()));
     CustomAnalytics* logger = MakeLogger();
     Frames(1);
     for (int i = 0; i < 10; ++i) CustomAnalytics::LogEvent("Career Play");

@@ -213,7 +213,8 @@ TEST_F(LobbyTest, RepliesWithoutAnOpponentShowTheirLineThenTheTimeOut) {
 }
 
 TEST_F(LobbyTest, AnUnreachableServerIsAnInternetErrorThenTheTimeOut) {
-    Settings::SetString("server.baseUrl", "http://127.0.0.1:" + std::to_string(zentara::testing::TestHttpServer::UnusedPort()));
+    const zentara::testing::ClosedPort closed;
+    Settings::SetString("server.baseUrl", "http://127.0.0.1:" + std::to_string(closed.port()));
     OpenLobby();
     ASSERT_TRUE(RunUntilAnswered([this] { return Status() == "Internet Connection Error. Try Again"; }));
     RunSeconds(10);

@@ -124,17 +124,16 @@ void TestHttpServer::SleepUnlessStopping(int ms) {
     changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping_; });
 }
 
-int TestHttpServer::UnusedPort() {
-    // Bound and closed again: nothing listens there for the moment of the test.
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+ClosedPort::ClosedPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
 }
+
+ClosedPort::~ClosedPort() { close(fd_); }
 
 }  // namespace zentara::testing

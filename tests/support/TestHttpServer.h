@@ -14,6 +14,21 @@ struct MHD_Daemon;
 
 namespace zentara::testing {
 
+/// A port on 127.0.0.1 that refuses connections for as long as this lives: bound and never
+/// listening, so no other test's server can be given the same port meanwhile.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_;
+    int port_;
+};
+
 struct ReceivedRequest {
     std::string method;
     std::string path;
@@ -44,9 +59,6 @@ public:
     std::size_t requestCount() const;
     /// Blocks until `count` requests have been answered or `seconds` have passed.
     bool WaitForRequests(std::size_t count, double seconds) const;
-
-    /// A port on 127.0.0.1 that nothing listens on.
-    static int UnusedPort();
 
     // libmicrohttpd's callbacks reach these.
     Reply Handle(const ReceivedRequest& request);

@@ -113,7 +113,8 @@ TEST_F(HttpTest, StatusAndBodyAreKeptForEveryAnswer) {
 }
 
 TEST_F(HttpTest, TransportFailuresAreReportedNotThrown) {
-    const std::string closed = "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x";
+    const zentara::testing::ClosedPort closedPort;
+    const std::string closed = "http://127.0.0.1:" + std::to_string(closedPort.port()) + "/x";
     for (const std::string& url : {closed, std::string("file:///etc/hostname"), std::string("gopher://127.0.0.1/"),
                                    std::string("not a url"), std::string("")}) {
         SCOPED_TRACE(url);
