@@ -4,6 +4,7 @@
 #include "ThreadName.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <tuple>
 
@@ -25,6 +26,13 @@ constexpr int kFlushersPerLane = 2;
 
 }  // namespace
 
+// The commits one flusher syncs for. Batches are numbered in the order they are taken: every
+// commit of a batch was written before any later batch's sync began.
+struct GroupCommitter::Batch {
+    uint64_t order = 0;
+    std::vector<Job> jobs;  // emptied when a later sync made them durable first
+};
+
 struct GroupCommitter::Lane {
     std::unique_ptr<StoreSession> session;
     std::thread writer;
@@ -33,6 +41,8 @@ struct GroupCommitter::Lane {
     std::mutex mutex;
     std::condition_variable committed;
     std::vector<Job> unflushed;
+    uint64_t batchesTaken = 0;
+    std::vector<Batch*> syncing;  // the batches whose syncs are under way
     bool writerDone = false;
 };
 
@@ -97,23 +107,42 @@ void GroupCommitter::RunWriter(Lane& lane) {
 
 void GroupCommitter::RunFlusher(Lane& lane) {
     NameThisThread("zs-flusher");
-    std::vector<Job> flushing;
     while (true) {
+        Batch mine;
         {
             std::unique_lock lock(lane.mutex);
             lane.committed.wait(lock, [&] { return lane.writerDone || !lane.unflushed.empty(); });
             if (lane.unflushed.empty()) return;  // the writer has stopped and all is flushed
-            flushing.swap(lane.unflushed);
+            mine.order = ++lane.batchesTaken;
+            mine.jobs.swap(lane.unflushed);
+            lane.syncing.push_back(&mine);
         }
         // One sync covers every group committed before it started.
         bool durable = lane.session->Flush();
-        if (!durable) {
+        std::vector<Job> released = FinishSync(lane, mine, durable);
+        if (!durable && !released.empty()) {
             LogProblem("storage: commits could not be made durable; their requests failed");
             CountFailure(DatabaseFailure::Flush);
         }
-        for (Job& job : flushing) job.done(job.committed && durable);
-        flushing.clear();
+        for (Job& job : released) job.done(job.committed && durable);
     }
+}
+
+std::vector<GroupCommitter::Job> GroupCommitter::FinishSync(Lane& lane, Batch& mine, bool durable) {
+    std::vector<Job> released;
+    std::lock_guard lock(lane.mutex);
+    std::erase(lane.syncing, &mine);
+    // A sync held up on the disk need not hold up its requests once a later one has made their
+    // commits durable too: that one takes them over.
+    if (durable) {
+        for (Batch* earlier : lane.syncing) {
+            if (earlier->order > mine.order) continue;
+            std::move(earlier->jobs.begin(), earlier->jobs.end(), std::back_inserter(released));
+            earlier->jobs.clear();
+        }
+    }
+    std::move(mine.jobs.begin(), mine.jobs.end(), std::back_inserter(released));
+    return released;
 }
 
 bool GroupCommitter::TakeGroup(std::vector<Job>& group) {

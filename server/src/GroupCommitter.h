@@ -2,7 +2,8 @@
 // each writer session commits whatever is queued as one transaction. Where a backend's commit
 // returns before the disk has it, flusher threads sync once for every group committed so far
 // while the writer goes on with the next group; a second flusher starts a sync while the first
-// is still at it. A request is told its result only once its own write is committed and on disk.
+// is still at it, and should it finish first, it answers for the first one's commits as well.
+// A request is told its result only once its own write is committed and on disk.
 #pragma once
 
 #include "Metrics.h"
@@ -41,10 +42,12 @@ private:
         Done done;
         bool committed = false;
     };
+    struct Batch;
     struct Lane;  // one writer session and its threads
 
     void RunWriter(Lane& lane);
     void RunFlusher(Lane& lane);
+    std::vector<Job> FinishSync(Lane& lane, Batch& mine, bool durable);
     bool TakeGroup(std::vector<Job>& group);
     void Commit(StoreSession& session, std::vector<Job>& group);
     void CountFailure(DatabaseFailure kind) {

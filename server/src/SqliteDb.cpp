@@ -15,7 +15,24 @@ void Exec(sqlite3* db, const char* sql) {
     }
 }
 
+namespace {
+
+// SQLite's memory statistics put every allocation of every connection behind one process-wide
+// mutex; with a connection per HTTP thread and the writer that is the busiest lock there is. It
+// can only be switched off before SQLite starts: in a process that started it already (the game
+// with its embedded server) the statistics stay on, which only costs speed.
+void SkipMemoryStatistics() {
+    static const bool once = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace
+
 DbHandle OpenConfigured(const std::string& path, const char* synchronous) {
+    SkipMemoryStatistics();
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);

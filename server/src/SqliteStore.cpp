@@ -139,6 +139,7 @@ public:
 
     bool ApplyAll(std::span<const Write* const> writes) override {
         std::lock_guard gate(checkpointer_->WriterGate());
+        if (!cacheSizedForWriting_) SizeCacheForWriting();
         if (!begin_.Run()) return Failed();
         for (const Write* write : writes) {
             if (!std::visit([this](const auto& w) { return Apply(w); }, *write)) {
@@ -197,6 +198,14 @@ public:
     }
 
 private:
+    // Writes land on random rows of tables a few MB large: a writer whose cache holds them all
+    // reads no page twice. Readers keep the default, their cache starts over whenever the writer
+    // has committed anyway.
+    void SizeCacheForWriting() {
+        Exec(db_.get(), "PRAGMA cache_size = -65536");
+        cacheSizedForWriting_ = true;
+    }
+
     bool Failed() {
         lastError_ = ErrorText(db_.get(), "write");
         return false;
@@ -267,6 +276,7 @@ private:
     int walPages_ = 0;  // after this session's last commit
     int pagesAtNudge_ = 0;
     int pagesAtLastCommit_ = 0;
+    bool cacheSizedForWriting_ = false;
     std::string lastError_;
     std::string walPath_;
     std::mutex walSyncsMutex_;

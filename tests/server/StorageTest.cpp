@@ -139,6 +139,90 @@ TEST_P(StorageTest, AFailedAnalyticsWriteIs500) {
     EXPECT_EQ(db_->Scalar("SELECT count(*) FROM analytics_events"), "0") << "the event and its count go together";
 }
 
+// A real session whose first sync is held up, as on a disk that stalls one flush, and reports
+// the result it is given when released.
+class FirstSyncHeldSession : public CountingSession {
+public:
+    using CountingSession::CountingSession;
+    bool NeedsFlush() const override { return true; }
+    bool Flush() override {
+        if (syncs_++ > 0) return CountingSession::Flush() && laterSyncsSucceed_;
+        entered_.set_value();
+        bool succeeds = released_.get_future().get();
+        return CountingSession::Flush() && succeeds;
+    }
+    void AwaitFirstSync() { entered_.get_future().wait(); }
+    void ReleaseFirstSync(bool succeeds) {
+        if (!releasedOnce_.exchange(true)) released_.set_value(succeeds);
+    }
+    void FailLaterSyncs() { laterSyncsSucceed_ = false; }
+
+private:
+    std::atomic<int> syncs_{0};
+    std::atomic<bool> laterSyncsSucceed_{true};
+    std::atomic<bool> releasedOnce_{false};
+    std::promise<void> entered_;
+    std::promise<bool> released_;
+};
+
+// A committer whose first sync stalls. Stopping it (also when a test leaves early) releases that
+// sync first, so that the committer's threads can end.
+class StalledSyncCommitter {
+public:
+    explicit StalledSyncCommitter(zentara::server::Store& store) {
+        auto session = std::make_unique<FirstSyncHeldSession>(store.OpenSession(), groups_);
+        held_ = session.get();
+        std::vector<std::unique_ptr<StoreSession>> writers;
+        writers.push_back(std::move(session));
+        committer_ = std::make_unique<GroupCommitter>(std::move(writers));
+    }
+    ~StalledSyncCommitter() { Stop(true); }
+
+    void Submit(const std::string& id) { committer_->Submit(Player(id), outcomes.For(id)); }
+    FirstSyncHeldSession& Held() { return *held_; }
+    void Stop(bool firstSyncSucceeds) {
+        if (!committer_) return;
+        held_->ReleaseFirstSync(firstSyncSucceeds);
+        committer_.reset();
+    }
+
+    Outcomes outcomes;  // outlives the committer, which answers into it until it stops
+
+private:
+    std::atomic<int> groups_{0};
+    FirstSyncHeldSession* held_ = nullptr;  // owned by the committer
+    std::unique_ptr<GroupCommitter> committer_;
+};
+
+TEST_P(StorageTest, ALaterSyncThatFinishesFirstAnswersForTheWritesOfAStalledOne) {
+    auto store = zentara::server::OpenStore(db_->Url());
+    StalledSyncCommitter committer(*store);
+    committer.Submit("STALLED");
+    committer.Held().AwaitFirstSync();
+    committer.Submit("LATER");
+    ASSERT_TRUE(committer.outcomes.WaitFor(2)) << "the later sync covers the stalled one's commit";
+    EXPECT_EQ(committer.outcomes.Results(), (std::map<std::string, bool>{{"LATER", true}, {"STALLED", true}}));
+
+    committer.Stop(false);  // its failure comes after the later sync made the write durable
+    EXPECT_EQ(committer.outcomes.Results().at("STALLED"), true);
+    EXPECT_EQ(db_->Scalar("SELECT count(*) FROM players"), "2");
+}
+
+TEST_P(StorageTest, ALaterSyncThatFailsAnswersOnlyForItsOwnWrites) {
+    auto store = zentara::server::OpenStore(db_->Url());
+    StalledSyncCommitter committer(*store);
+    committer.Submit("STALLED");
+    committer.Held().AwaitFirstSync();
+    committer.Held().FailLaterSyncs();
+    committer.Submit("LATER");
+    ASSERT_TRUE(committer.outcomes.WaitFor(1));
+    EXPECT_EQ(committer.outcomes.Results(), (std::map<std::string, bool>{{"LATER", false}}));
+
+    committer.Held().ReleaseFirstSync(true);
+    ASSERT_TRUE(committer.outcomes.WaitFor(2));
+    EXPECT_EQ(committer.outcomes.Results().at("STALLED"), true);
+}
+
 TEST_P(StorageTest, StoppingCommitsTheWritesStillQueued) {
     auto store = zentara::server::OpenStore(db_->Url());
     std::vector<std::unique_ptr<StoreSession>> writers;
