@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -23,6 +24,12 @@ constexpr int kMaxPasses = 4;
 // one whole-file sync).
 constexpr off_t kWritebackStep = 64 * 1024;
 constexpr off_t kStepsInFlight = 4;
+
+// The growth between passes trickles out in steps this large with a pause after each: a WAL sync
+// then never finds more than one step of database pages ahead of it at the disk.
+constexpr off_t kTrickleStep = 128 * 1024;
+constexpr auto kTricklePause = std::chrono::milliseconds(4);
+constexpr auto kPassEvery = std::chrono::seconds(1);  // when not nudged sooner
 
 bool SameFile(int fd, const struct stat& onDisk) {
     struct stat open {};
@@ -67,7 +74,26 @@ bool FileSync::SyncInSteps() {
             sync_file_range(fd_, offset - window, kWritebackStep,
                             SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
     }
+    writtenUpTo_ = file.st_size;
+    writeBackFrom_ = writeBackTo_ = 0;
     return fdatasync(fd_) == 0;
+}
+
+void FileSync::QueueGrowth() {
+    struct stat file {};
+    if (!Open() || fstat(fd_, &file) != 0) return;
+    writtenUpTo_ = std::min(writtenUpTo_, file.st_size);  // never shrinks, but be safe
+    writeBackFrom_ = WriteBackPending() ? writeBackFrom_ : writtenUpTo_;
+    writeBackTo_ = writtenUpTo_ = file.st_size;
+}
+
+bool FileSync::WriteBackStep() {
+    if (!WriteBackPending() || fd_ < 0) return false;
+    off_t length = std::min(kTrickleStep, writeBackTo_ - writeBackFrom_);
+    sync_file_range(fd_, writeBackFrom_, length,
+                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    writeBackFrom_ += length;
+    return WriteBackPending();
 }
 
 WalCheckpointer::WalCheckpointer(const std::string& path, int restartFrames)
@@ -94,12 +120,21 @@ void WalCheckpointer::Nudge() {
 
 void WalCheckpointer::Run() {
     NameThisThread("zs-checkpoint");
+    auto nextPass = std::chrono::steady_clock::now() + kPassEvery;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_ || nudged_; });
+        auto until = dbFile_.WriteBackPending() ? std::chrono::steady_clock::now() + kTricklePause : nextPass;
+        wake_.wait_until(lock, std::min(until, nextPass), [this] { return stopping_ || nudged_; });
+        if (stopping_) break;
+        bool passDue = nudged_ || std::chrono::steady_clock::now() >= nextPass;
         nudged_ = false;
         lock.unlock();
-        Checkpoint();
+        if (passDue) {
+            Checkpoint();
+            nextPass = std::chrono::steady_clock::now() + kPassEvery;
+        } else {
+            dbFile_.WriteBackStep();
+        }
         lock.lock();
     }
 }
@@ -118,9 +153,14 @@ void WalCheckpointer::CatchUpFrom(sqlite3* writer) {
 
 void WalCheckpointer::Checkpoint() {
     int walFrames = 0, copied = 0;  // copied: frames of this WAL in the database so far
-    // The pages copied stay in the page cache: writing them back now would slow the WAL syncs
-    // that requests wait for, and most of them change again before the WAL starts over.
-    if (!Pass(walFrames, copied) || walFrames < restartFrames_) return;
+    // The pages copied stay in the page cache: writing them back at once would slow the WAL syncs
+    // that requests wait for, and most of them change again before the WAL starts over. Those
+    // appended at the end of the file trickle out until the next pass.
+    if (!Pass(walFrames, copied)) return;
+    if (walFrames < restartFrames_) {
+        dbFile_.QueueGrowth();
+        return;
+    }
 
     // Time to start the WAL over. Everything copied so far goes to disk once, gently; then quicker
     // passes, each copying what arrived during the one before, so that the pass held back for is

@@ -31,11 +31,22 @@ public:
     /// other files (the WAL, which requests wait for) never queue behind all of it at once.
     bool SyncInSteps();
 
+    /// Marks the part of the file that grew since the last call (or since SyncInSteps) to be
+    /// written back, a step at a time, by WriteBackStep. Only starts the write-back early: it
+    /// makes nothing durable.
+    void QueueGrowth();
+    /// Writes back the next step of what QueueGrowth marked and waits for it. False when there
+    /// is nothing left to write.
+    bool WriteBackStep();
+    bool WriteBackPending() const { return writeBackFrom_ < writeBackTo_; }
+
 private:
     bool Open();
 
     std::string path_;
     int fd_ = -1;
+    off_t writtenUpTo_ = 0;  // the file's size when its growth was last marked or written back
+    off_t writeBackFrom_ = 0, writeBackTo_ = 0;
 };
 
 /// Copies committed pages from the WAL into the database file on its own connection and thread,
@@ -46,7 +57,9 @@ private:
 /// steady writes is that last one. The concurrent passes leave their pages in the page cache (a
 /// page written many times between restarts goes to disk once); before the last passes the
 /// checkpointer writes them back itself, gently (FileSync::SyncInSteps), so the pages held back
-/// for are few.
+/// for are few. Between passes the pages they appended at the end of the file (new rows of tables
+/// that only grow) trickle to disk: they seldom change again, and what is left to write back
+/// before the WAL starts over is then mostly the pages that do.
 /// Should the checkpointer fall far behind all the same (a starved thread, a slow disk), the
 /// writer catches up itself at a hard limit, so the WAL never grows without bound.
 class WalCheckpointer {

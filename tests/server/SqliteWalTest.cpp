@@ -5,11 +5,14 @@
 
 #include "GroupCommitter.h"
 #include "SqliteStore.h"
+#include "SqliteWal.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -90,6 +93,47 @@ TEST(SqliteWal, StartsOverAgainAndAgainWhileWritesNeverPauseAndKeepsEveryRow) {
         wrong += row[1] != "Writer " + std::to_string(lastWrite[row[0]]);
     EXPECT_EQ(wrong, 0) << "players whose last write is not what they hold";
     EXPECT_EQ(db->Scalar("PRAGMA integrity_check"), "ok");
+}
+
+// Counts the steps FileSync takes to write back what it has queued.
+int StepsToWriteBack(sqlite::FileSync& file) {
+    int steps = 0;
+    while (file.WriteBackPending()) {
+        file.WriteBackStep();
+        ++steps;
+    }
+    return steps;
+}
+
+void Append(const std::filesystem::path& path, size_t bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(bytes, 'x');
+}
+
+TEST(FileSync, TricklesOutOnlyWhatTheFileGrewBySinceLastTime) {
+    auto folder = std::filesystem::temp_directory_path() / ("zs-filesync-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    auto path = folder / "db";
+    sqlite::FileSync file(path.string());
+    file.QueueGrowth();
+    EXPECT_FALSE(file.WriteBackPending()) << "no file yet: nothing to write";
+
+    Append(path, 1 << 20);
+    file.QueueGrowth();
+    EXPECT_GT(StepsToWriteBack(file), 1) << "a megabyte goes out in several steps";
+    file.QueueGrowth();
+    EXPECT_FALSE(file.WriteBackPending()) << "nothing grew since";
+
+    Append(path, 1);
+    file.QueueGrowth();
+    EXPECT_EQ(StepsToWriteBack(file), 1) << "only the byte added";
+
+    Append(path, 4096);
+    file.QueueGrowth();
+    ASSERT_TRUE(file.SyncInSteps());
+    EXPECT_FALSE(file.WriteBackPending()) << "a whole sync leaves no growth to trickle";
+    file.QueueGrowth();
+    EXPECT_FALSE(file.WriteBackPending());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
