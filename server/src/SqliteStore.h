@@ -20,10 +20,11 @@ struct WalLimits {
     // Every restart writes the pages changed since the last one back to the database file, and
     // the WAL syncs that requests wait for are slower meanwhile: under a steady load of writes,
     // few long rounds cost requests less than many short ones (a page that changes often goes
-    // to disk once a round). 256 Ki frames of 1 KiB pages: a WAL of about 270 MB.
+    // to disk once a round). 512 Ki frames of 1 KiB pages: a WAL of about 550 MB, a round of
+    // about 6 s at full load; the hard limit leaves the checkpointer seconds of slack.
     int passFrames = 65536;       // a checkpoint pass, concurrent with writes, each time this many are added
-    int restartFrames = 262144;   // at this length, a last pass with writes held back lets the WAL start over
-    int writerCheckpointFrames = 524288;  // a writer that finds it this long copies it back itself (a hard limit)
+    int restartFrames = 524288;   // at this length, a last pass with writes held back lets the WAL start over
+    int writerCheckpointFrames = 786432;  // a writer that finds it this long copies it back itself (a hard limit)
 };
 
 class SqliteStore : public Store {
