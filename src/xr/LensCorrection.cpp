@@ -22,18 +22,18 @@ void LensCorrection::Start() {
 // A change of strengths drops the shared material, so the next CreateMat builds it anew with
 // this component's values; a component whose strengths still match what it last built keeps
 // whatever material is there, even one another component built with other values.
-bool LensCorrection::LeavesImageUnchanged() const {
-    if (!useDistortion) return true;
-    const bool rebuilt = !LensCorrectionMaterial || strengthX != initStrengthX || strengthY != initStrengthY;
-    const float k = rebuilt ? strengthX : LensCorrectionMaterial->GetFloat("_k");
-    const float kcube = rebuilt ? strengthY : LensCorrectionMaterial->GetFloat("_kcube");
-    return k == 0 && kcube == 0;
-}
-
 void LensCorrection::OnRenderImage(RenderTexture& source, RenderTexture& destination) {
     if (!enabled()) return;
-    if (strengthX != initStrengthX || strengthY != initStrengthY) LensCorrectionMaterial = nullptr;
+    if (StrengthsChanged()) LensCorrectionMaterial = nullptr;
     CreateMat();
     if (useDistortion) Graphics::Blit(source, destination, LensCorrectionMaterial);
     else Graphics::Blit(source, destination);
+}
+
+bool LensCorrection::LeavesImageUnchanged() const {
+    if (!useDistortion) return true;
+    const bool rebuilt = !LensCorrectionMaterial || StrengthsChanged();
+    const float k = rebuilt ? strengthX : LensCorrectionMaterial->GetFloat("_k");
+    const float kcube = rebuilt ? strengthY : LensCorrectionMaterial->GetFloat("_kcube");
+    return k == 0 && kcube == 0;
 }

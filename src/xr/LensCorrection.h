@@ -26,6 +26,9 @@ public:
     void CreateMat();
 
 private:
+    /// The strengths differ from those this component last built the material with.
+    bool StrengthsChanged() const { return strengthX != initStrengthX || strengthY != initStrengthY; }
+
     float initStrengthX = 0;
     float initStrengthY = 0;
 };
