@@ -58,7 +58,9 @@ for run in $(seq "$runs"); do
     start_server "$side"
     wrk -t"$wrk_threads" -c"$connections" -d3s -s "$script" "http://127.0.0.1:$port" >/dev/null
     load=$(cut -d' ' -f1 /proc/loadavg)
+    restart_log "$work/requests.log"
     result=$(wrk -t"$wrk_threads" -c"$connections" -d"$duration" --latency -s "$script" "http://127.0.0.1:$port" | grep '^RESULT')
+    result="$result server_p99_ms=$(server_p99 "$work/requests.log")"
     stop_server
     echo "$result load=$load" >>"$work/${names[$side]}.results"
     echo "   ${names[$side]} run $run: ${result#RESULT } load $load ($(date +%T))"
@@ -67,7 +69,7 @@ done
 echo "== a synced 4 KiB write takes $(sync_probe) ms now"
 for side in 0 1; do
   results="$work/${names[$side]}.results"
-  printf '%s median of %s: %s requests/s, p50 %s ms, p99 %s ms, errors %s\n' "${names[$side]}" "$runs" \
+  printf '%s median of %s: %s requests/s, p50 %s ms, p99 %s ms (in the server %s ms), errors %s\n' "${names[$side]}" "$runs" \
     "$(field rps <"$results" | median)" "$(field p50_ms <"$results" | median)" \
-    "$(field p99_ms <"$results" | median)" "$(field errors <"$results" | median)"
+    "$(field p99_ms <"$results" | median)" "$(field server_p99_ms <"$results" | median)" "$(field errors <"$results" | median)"
 done

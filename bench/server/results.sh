@@ -28,3 +28,25 @@ await_port() {
 stop_server() {
   kill -TERM "$server_pid"; wait "$server_pid" || true; server_pid=""
 }
+
+# The request log of a running server, once it stops growing: the server writes it in batches
+# at least every 100 ms.
+settle_log() {  # LOG
+  local size=-1
+  while [ "$(stat -c %s "$1")" != "$size" ]; do size=$(stat -c %s "$1"); sleep 0.3; done
+}
+
+# The server's own p99 in ms over what LOG holds: from a request's headers to its reply being
+# queued. Beside wrk's p99 it shows how much of the tail lies outside the server's code (the
+# HTTP library's reading and sending, the kernel, the client).
+server_p99() {  # LOG
+  settle_log "$1"
+  awk '{ sub(/ms$/, "", $NF); print $NF }' "$1" | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR) printf "%.3f", v[int(NR * 0.99) + 1]; else printf "nan" }'
+}
+
+# Empties LOG once the server has written out what it held.
+restart_log() {  # LOG
+  settle_log "$1"
+  : >"$1"
+}

@@ -56,15 +56,18 @@ bench_backend() {  # NAME DATABASE
   : >"$results"
   : >"$results.floor"
   for run in $(seq "$runs"); do
-    wrk -t"$wrk_threads" -c"$connections" -d"$duration" --latency -s "$script" "http://127.0.0.1:$port" \
-      | grep '^RESULT' | tee -a "$results" | sed "s/^RESULT/   run $run:/"
+    restart_log "$work/requests.log"
+    result=$(wrk -t"$wrk_threads" -c"$connections" -d"$duration" --latency -s "$script" "http://127.0.0.1:$port" | grep '^RESULT')
+    result="$result server_p99_ms=$(server_p99 "$work/requests.log")"
+    echo "$result" >>"$results"
+    echo "   run $run: ${result#RESULT }"
     wrk -t"$wrk_threads" -c"$connections" -d3s --latency "http://127.0.0.1:$port/json" | floor_result \
       | tee -a "$results.floor" | sed "s/^FLOOR/          GET \/json:/"
   done
   stop_server
-  printf '%-11s median of %s: %s requests/s, p50 %s ms, p99 %s ms, errors %s  (GET /json p99 %s ms; load %s)\n' "$name" "$runs" \
+  printf '%-11s median of %s: %s requests/s, p50 %s ms, p99 %s ms (in the server %s ms), errors %s  (GET /json p99 %s ms; load %s)\n' "$name" "$runs" \
     "$(field rps <"$results" | median)" "$(field p50_ms <"$results" | median)" \
-    "$(field p99_ms <"$results" | median)" "$(field errors <"$results" | median)" \
+    "$(field p99_ms <"$results" | median)" "$(field server_p99_ms <"$results" | median)" "$(field errors <"$results" | median)" \
     "$(field p99_ms <"$results.floor" | median)" "$(cut -d' ' -f1 /proc/loadavg)" | tee -a "$work/summary"
 }
 
