@@ -4,6 +4,8 @@
 #include "ThreadName.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <iterator>
 #include <string_view>
 #include <tuple>
@@ -24,6 +26,19 @@ std::string_view LockOrder(const Write& write) {
 // its own.
 constexpr int kFlushersPerLane = 2;
 
+// Under load the next commit arrives within a fraction of a millisecond of a sync's end. A flusher
+// that waits that long awake takes it at once; one that went to sleep first must be woken, which
+// on a busy or virtual machine can take longer than the sync itself.
+constexpr auto kAwakeBeforeSleeping = std::chrono::microseconds(200);
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 }  // namespace
 
 // The commits one flusher syncs for. Batches are numbered in the order they are taken: every
@@ -41,6 +56,7 @@ struct GroupCommitter::Lane {
     std::mutex mutex;
     std::condition_variable committed;
     std::vector<Job> unflushed;
+    std::atomic<bool> hasUnflushed{false};  // for a flusher waiting awake, without the lock
     uint64_t batchesTaken = 0;
     std::vector<Batch*> syncing;  // the batches whose syncs are under way
     bool writerDone = false;
@@ -96,6 +112,7 @@ void GroupCommitter::RunWriter(Lane& lane) {
         } else {
             std::lock_guard lock(lane.mutex);
             std::move(group.begin(), group.end(), std::back_inserter(lane.unflushed));
+            lane.hasUnflushed.store(true, std::memory_order_release);
             lane.committed.notify_one();
         }
         group.clear();
@@ -109,12 +126,14 @@ void GroupCommitter::RunFlusher(Lane& lane) {
     NameThisThread("zs-flusher");
     while (true) {
         Batch mine;
+        AwaitCommitsAwake(lane);
         {
             std::unique_lock lock(lane.mutex);
             lane.committed.wait(lock, [&] { return lane.writerDone || !lane.unflushed.empty(); });
             if (lane.unflushed.empty()) return;  // the writer has stopped and all is flushed
             mine.order = ++lane.batchesTaken;
             mine.jobs.swap(lane.unflushed);
+            lane.hasUnflushed.store(false, std::memory_order_relaxed);
             lane.syncing.push_back(&mine);
         }
         // One sync covers every group committed before it started.
@@ -126,6 +145,12 @@ void GroupCommitter::RunFlusher(Lane& lane) {
         }
         for (Job& job : released) job.done(job.committed && durable);
     }
+}
+
+void GroupCommitter::AwaitCommitsAwake(Lane& lane) {
+    auto until = std::chrono::steady_clock::now() + kAwakeBeforeSleeping;
+    while (!lane.hasUnflushed.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+        CpuRelax();
 }
 
 std::vector<GroupCommitter::Job> GroupCommitter::FinishSync(Lane& lane, Batch& mine, bool durable) {

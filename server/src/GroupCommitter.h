@@ -47,6 +47,7 @@ private:
 
     void RunWriter(Lane& lane);
     void RunFlusher(Lane& lane);
+    static void AwaitCommitsAwake(Lane& lane);
     std::vector<Job> FinishSync(Lane& lane, Batch& mine, bool durable);
     bool TakeGroup(std::vector<Job>& group);
     void Commit(StoreSession& session, std::vector<Job>& group);
