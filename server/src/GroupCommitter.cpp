@@ -26,9 +26,9 @@ std::string_view LockOrder(const Write& write) {
 // its own.
 constexpr int kFlushersPerLane = 2;
 
-// Under load the next commit arrives within a fraction of a millisecond of a sync's end. A flusher
-// that waits that long awake takes it at once; one that went to sleep first must be woken, which
-// on a busy or virtual machine can take longer than the sync itself.
+// Under load the next write reaches the writer, and the next commit a flusher, within a fraction
+// of a millisecond. A thread that waits that long awake takes it at once; one that went to sleep
+// first must be woken, which on a busy or virtual machine can take longer than the sync itself.
 constexpr auto kAwakeBeforeSleeping = std::chrono::microseconds(200);
 
 void CpuRelax() {
@@ -37,6 +37,12 @@ void CpuRelax() {
 #elif defined(__aarch64__)
     asm volatile("yield");
 #endif
+}
+
+// Returns once `work` is set or after kAwakeBeforeSleeping; the caller then waits as usual.
+void AwaitAwake(const std::atomic<bool>& work) {
+    auto until = std::chrono::steady_clock::now() + kAwakeBeforeSleeping;
+    while (!work.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until) CpuRelax();
 }
 
 }  // namespace
@@ -94,6 +100,7 @@ void GroupCommitter::Submit(Write write, Done done) {
         std::lock_guard lock(mutex_);
         if (!stopping_ && !lanes_.empty()) {
             queue_.push_back(Job{std::move(write), std::move(done)});
+            hasQueued_.store(true, std::memory_order_release);
             if (metrics_) metrics_->WritesQueued(1);
             wake_.notify_one();
             return;
@@ -126,7 +133,7 @@ void GroupCommitter::RunFlusher(Lane& lane) {
     NameThisThread("zs-flusher");
     while (true) {
         Batch mine;
-        AwaitCommitsAwake(lane);
+        AwaitAwake(lane.hasUnflushed);
         {
             std::unique_lock lock(lane.mutex);
             lane.committed.wait(lock, [&] { return lane.writerDone || !lane.unflushed.empty(); });
@@ -147,12 +154,6 @@ void GroupCommitter::RunFlusher(Lane& lane) {
     }
 }
 
-void GroupCommitter::AwaitCommitsAwake(Lane& lane) {
-    auto until = std::chrono::steady_clock::now() + kAwakeBeforeSleeping;
-    while (!lane.hasUnflushed.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
-        CpuRelax();
-}
-
 std::vector<GroupCommitter::Job> GroupCommitter::FinishSync(Lane& lane, Batch& mine, bool durable) {
     std::vector<Job> released;
     std::lock_guard lock(lane.mutex);
@@ -171,6 +172,8 @@ std::vector<GroupCommitter::Job> GroupCommitter::FinishSync(Lane& lane, Batch& m
 }
 
 bool GroupCommitter::TakeGroup(std::vector<Job>& group) {
+    // Several writers would all wait awake for the one write that only one of them can take.
+    if (lanes_.size() == 1) AwaitAwake(hasQueued_);
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     if (queue_.empty()) return false;  // stopping, and everything queued is written
@@ -178,6 +181,7 @@ bool GroupCommitter::TakeGroup(std::vector<Job>& group) {
         group.push_back(std::move(queue_.front()));
         queue_.pop_front();
     }
+    if (queue_.empty()) hasQueued_.store(false, std::memory_order_relaxed);
     if (metrics_) metrics_->WritesQueued(-static_cast<int64_t>(group.size()));
     return true;
 }

@@ -9,6 +9,7 @@
 #include "Metrics.h"
 #include "Store.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -47,7 +48,6 @@ private:
 
     void RunWriter(Lane& lane);
     void RunFlusher(Lane& lane);
-    static void AwaitCommitsAwake(Lane& lane);
     std::vector<Job> FinishSync(Lane& lane, Batch& mine, bool durable);
     bool TakeGroup(std::vector<Job>& group);
     void Commit(StoreSession& session, std::vector<Job>& group);
@@ -60,6 +60,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> queue_;
+    std::atomic<bool> hasQueued_{false};  // for the writer waiting awake, without the lock
     bool stopping_ = false;
     std::vector<std::unique_ptr<Lane>> lanes_;
 };
