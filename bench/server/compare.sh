@@ -58,9 +58,7 @@ for run in $(seq "$runs"); do
     start_server "$side"
     wrk -t"$wrk_threads" -c"$connections" -d3s -s "$script" "http://127.0.0.1:$port" >/dev/null
     load=$(cut -d' ' -f1 /proc/loadavg)
-    restart_log "$work/requests.log"
-    result=$(wrk -t"$wrk_threads" -c"$connections" -d"$duration" --latency -s "$script" "http://127.0.0.1:$port" | grep '^RESULT')
-    result="$result server_p99_ms=$(server_p99 "$work/requests.log")"
+    result=$(mix_result)
     stop_server
     echo "$result load=$load" >>"$work/${names[$side]}.results"
     echo "   ${names[$side]} run $run: ${result#RESULT } load $load ($(date +%T))"

@@ -42,11 +42,19 @@ settle_log() {  # LOG
 server_p99() {  # LOG
   settle_log "$1"
   awk '{ sub(/ms$/, "", $NF); print $NF }' "$1" | sort -g |
-    awk '{ v[NR] = $1 } END { if (NR) printf "%.3f", v[int(NR * 0.99) + 1]; else printf "nan" }'
+    awk '{ v[NR] = $1 } END {
+      if (!NR) { printf "nan"; exit }
+      rank = int(NR * 0.99); if (rank < NR * 0.99) rank++; if (rank < 1) rank = 1  # nearest rank
+      printf "%.3f", v[rank] }'
 }
 
-# Empties LOG once the server has written out what it held.
-restart_log() {  # LOG
-  settle_log "$1"
-  : >"$1"
+# One measured run of the mix against the server on $port, logging to "$work/requests.log": wrk's
+# RESULT line with the server's own p99 added (server_p99_ms=…). Uses the caller's wrk, its
+# settings ($wrk_threads, $connections, $duration, $script).
+mix_result() {
+  settle_log "$work/requests.log"
+  : >"$work/requests.log"
+  local result
+  result=$(wrk -t"$wrk_threads" -c"$connections" -d"$duration" --latency -s "$script" "http://127.0.0.1:$port" | grep '^RESULT')
+  echo "$result server_p99_ms=$(server_p99 "$work/requests.log")"
 }

@@ -56,9 +56,7 @@ bench_backend() {  # NAME DATABASE
   : >"$results"
   : >"$results.floor"
   for run in $(seq "$runs"); do
-    restart_log "$work/requests.log"
-    result=$(wrk -t"$wrk_threads" -c"$connections" -d"$duration" --latency -s "$script" "http://127.0.0.1:$port" | grep '^RESULT')
-    result="$result server_p99_ms=$(server_p99 "$work/requests.log")"
+    result=$(mix_result)
     echo "$result" >>"$results"
     echo "   run $run: ${result#RESULT }"
     wrk -t"$wrk_threads" -c"$connections" -d3s --latency "http://127.0.0.1:$port/json" | floor_result \
