@@ -43,7 +43,7 @@ start_server() {  # INDEX -> sets port
   rm -f "$work"/bench.sqlite*
   # shellcheck disable=SC2086  # the extra options are words
   taskset -c "$server_cpus" "${servers[$1]}" --listen 127.0.0.1:0 --db "sqlite:$work/bench.sqlite" \
-    --log "$work/requests.log" "${threads[@]}" ${extra_args[$1]} >"$work/server.out" 2>"$work/server.err" &
+    --log "$work/requests.log" --metrics 127.0.0.1:0 "${threads[@]}" ${extra_args[$1]} >"$work/server.out" 2>"$work/server.err" &
   server_pid=$!
   await_port && return 0
   echo "compare.sh: ${servers[$1]} did not start:" >&2; cat "$work/server.err" >&2; exit 1
@@ -67,7 +67,8 @@ done
 echo "== a synced 4 KiB write takes $(sync_probe) ms now"
 for side in 0 1; do
   results="$work/${names[$side]}.results"
-  printf '%s median of %s: %s requests/s, p50 %s ms, p99 %s ms (in the server %s ms), errors %s\n' "${names[$side]}" "$runs" \
+  printf '%s median of %s: %s requests/s, p50 %s ms, p99 %s ms (in the server %s ms; syncs p99 %s ms), errors %s\n' "${names[$side]}" "$runs" \
     "$(field rps <"$results" | median)" "$(field p50_ms <"$results" | median)" \
-    "$(field p99_ms <"$results" | median)" "$(field server_p99_ms <"$results" | median)" "$(field errors <"$results" | median)"
+    "$(field p99_ms <"$results" | median)" "$(field server_p99_ms <"$results" | median)" \
+    "$(field sync_p99_ms <"$results" | median)" "$(field errors <"$results" | median)"
 done

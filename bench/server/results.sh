@@ -48,13 +48,47 @@ server_p99() {  # LOG
       printf "%.3f", v[rank] }'
 }
 
+# The metrics address the server printed in "$work/server.out" when started with
+# --metrics 127.0.0.1:0; empty if it has none.
+metrics_url() {
+  grep -o 'http://127\.0\.0\.1:[0-9]*/metrics' "$work/server.out" 2>/dev/null | head -n 1 || true
+}
+
+# The server's sync-time histogram now: "BOUND CUMULATIVE-COUNT" lines, BOUND in seconds.
+sync_buckets() {
+  local url
+  url=$(metrics_url)
+  [ -n "$url" ] || return 0
+  curl -fsS "$url" 2>/dev/null | sed -n 's/^zentara_flush_duration_seconds_bucket{le="\([^"]*\)"} \([0-9]*\)$/\1 \2/p' || true
+}
+
+# The syncs between two sync_buckets files: how many, their p99 in ms (interpolated in its
+# bucket, as Prometheus does) and the share over 1 ms. Every acknowledged write waits for a
+# sync, so a slow disk shows here before it shows in the requests.
+sync_summary() {  # BEFORE AFTER
+  paste -d' ' "$1" "$2" | awk '
+    NF == 4 { bound[++n] = $1; count[n] = $4 - $2 }
+    END {
+      total = n ? count[n] : 0
+      if (!total) { printf "syncs=0 sync_p99_ms=nan sync_over_1ms_pct=nan"; exit }
+      rank = total * 0.99
+      for (i = 1; count[i] < rank; i++) {}
+      low = i > 1 ? bound[i - 1] : 0; below = i > 1 ? count[i - 1] : 0
+      p99 = bound[i] == "+Inf" ? low : low + (bound[i] - low) * (rank - below) / (count[i] - below)
+      for (j = 1; j <= n; j++) if (bound[j] == "0.001") over = 100 * (total - count[j]) / total
+      printf "syncs=%d sync_p99_ms=%.3f sync_over_1ms_pct=%.1f", total, p99 * 1000, over }'
+}
+
 # One measured run of the mix against the server on $port, logging to "$work/requests.log": wrk's
-# RESULT line with the server's own p99 added (server_p99_ms=…). Uses the caller's wrk, its
-# settings ($wrk_threads, $connections, $duration, $script).
+# RESULT line with the server's own p99 added (server_p99_ms=…) and, when the server serves
+# metrics, what its syncs took (sync_summary). Uses the caller's wrk, its settings
+# ($wrk_threads, $connections, $duration, $script).
 mix_result() {
   settle_log "$work/requests.log"
   : >"$work/requests.log"
+  sync_buckets >"$work/syncs.before"
   local result
   result=$(wrk -t"$wrk_threads" -c"$connections" -d"$duration" --latency -s "$script" "http://127.0.0.1:$port" | grep '^RESULT')
-  echo "$result server_p99_ms=$(server_p99 "$work/requests.log")"
+  sync_buckets >"$work/syncs.after"
+  echo "$result server_p99_ms=$(server_p99 "$work/requests.log") $(sync_summary "$work/syncs.before" "$work/syncs.after")"
 }

@@ -5,7 +5,7 @@
 # on a shared machine, its p99 is the floor under the mix's.
 #   bench/server/run.sh [BUILD_DIR]        (default: build)
 # Settings by environment: RUNS (3), DURATION (10s), CONNECTIONS (64), WRK_THREADS (4),
-# SERVER_THREADS (default: one per server CPU), BACKENDS ("sqlite postgresql"), WRK_CPUS and
+# SERVER_THREADS (default: the server's own, one per CPU its HTTP threads may use), BACKENDS ("sqlite postgresql"), WRK_CPUS and
 # SERVER_CPUS (disjoint CPU lists; default: the last WRK_THREADS CPUs for wrk, the rest for the
 # server and PostgreSQL), so that the load generator does not take the server's cores.
 set -euo pipefail
@@ -26,7 +26,8 @@ script="$root/bench/server/mix.lua"
 cpus=$(nproc)
 wrk_cpus=${WRK_CPUS:-$((cpus - wrk_threads))-$((cpus - 1))}
 server_cpus=${SERVER_CPUS:-0-$((cpus - wrk_threads - 1))}
-server_threads=${SERVER_THREADS:-$(taskset -c "$server_cpus" nproc)}
+threads=()
+[ -n "${SERVER_THREADS:-}" ] && threads=(--threads "$SERVER_THREADS")
 wrk_program=$(command -v wrk)
 wrk() { taskset -c "$wrk_cpus" "$wrk_program" "$@"; }
 
@@ -40,7 +41,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_server() {  # DATABASE -> sets port
-  taskset -c "$server_cpus" "$server" --listen 127.0.0.1:0 --db "$1" --log "$work/requests.log" --threads "$server_threads" \
+  taskset -c "$server_cpus" "$server" --listen 127.0.0.1:0 --db "$1" --log "$work/requests.log" --metrics 127.0.0.1:0 "${threads[@]}" \
     >"$work/server.out" 2>"$work/server.err" &
   server_pid=$!
   await_port && return 0
@@ -63,9 +64,10 @@ bench_backend() {  # NAME DATABASE
       | tee -a "$results.floor" | sed "s/^FLOOR/          GET \/json:/"
   done
   stop_server
-  printf '%-11s median of %s: %s requests/s, p50 %s ms, p99 %s ms (in the server %s ms), errors %s  (GET /json p99 %s ms; load %s)\n' "$name" "$runs" \
+  printf '%-11s median of %s: %s requests/s, p50 %s ms, p99 %s ms (in the server %s ms; syncs p99 %s ms), errors %s  (GET /json p99 %s ms; load %s)\n' "$name" "$runs" \
     "$(field rps <"$results" | median)" "$(field p50_ms <"$results" | median)" \
-    "$(field p99_ms <"$results" | median)" "$(field server_p99_ms <"$results" | median)" "$(field errors <"$results" | median)" \
+    "$(field p99_ms <"$results" | median)" "$(field server_p99_ms <"$results" | median)" \
+    "$(field sync_p99_ms <"$results" | median)" "$(field errors <"$results" | median)" \
     "$(field p99_ms <"$results.floor" | median)" "$(cut -d' ' -f1 /proc/loadavg)" | tee -a "$work/summary"
 }
 

@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
         Server server(commandLine.config);
         std::printf("zentara-server: listening on http://%s:%u (%s, %u threads, %u connections)\n",
                     commandLine.config.host.c_str(), server.Port(), server.DatabaseDescription().c_str(),
-                    WorkerThreads(commandLine.config), server.ConnectionLimit());
+                    server.HttpThreads(), server.ConnectionLimit());
+        if (server.StorageCpus() != 0)
+            std::printf("zentara-server: writes are committed and synced on %u CPUs of their own\n", server.StorageCpus());
         if (server.MetricsPort() != 0)
             std::printf("zentara-server: metrics on http://%s:%u/metrics\n", commandLine.config.metricsHost.c_str(),
                         server.MetricsPort());

@@ -45,6 +45,7 @@ AppTables ReadApp(const std::string& text) {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
     ServerConfig& config = result.config;
+    config.storageCpus = kAutomaticStorageCpus;  // a server of its own may take the CPUs it needs
     bool appsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
@@ -57,7 +58,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (option == "--metrics") ReadAddress(option, value(), config.metricsHost, config.metricsPort);
         else if (option == "--db") config.database = value();
         else if (option == "--threads") config.threads = ReadNumber(option, value(), 1, 1024);
-        else if (option == "--timeout") config.timeoutSeconds = ReadNumber(option, value(), 1, 3600);
+        else if (option == "--storage-cpus") {
+            const std::string& count = value();
+            config.storageCpus = count == "auto" ? kAutomaticStorageCpus : static_cast<int>(ReadNumber(option, count, 0, 1024));
+        }        else if (option == "--timeout") config.timeoutSeconds = ReadNumber(option, value(), 1, 3600);
         else if (option == "--request-deadline") config.requestDeadlineSeconds = ReadNumber(option, value(), 1, 3600);
         else if (option == "--max-connections") config.connectionLimit = ReadNumber(option, value(), 16, 1u << 20);
         else if (option == "--per-address") config.perAddressLimit = ReadNumber(option, value(), 0, 1u << 20);
@@ -91,7 +95,12 @@ Usage: zentara-server [options]
   --db DATABASE        sqlite:PATH (default sqlite:zentara-server.sqlite) or
                        postgresql://USER@HOST:PORT/DBNAME (the password from PGPASSWORD or
                        ~/.pgpass rather than the address, which others can see in ps)
-  --threads N          HTTP worker threads (default: one per core)
+  --threads N          HTTP worker threads (default: one per CPU they may use)
+  --storage-cpus N|auto
+                       CPUs kept for the threads that commit and sync writes, taken from the
+                       end of the CPUs the server may use; the HTTP threads run on the rest
+                       (default auto: for SQLite, 3 when at least 8 are there, else none;
+                       0: none, every thread may run on every CPU)
   --timeout SECONDS    close a connection that stays silent this long (default 10)
   --request-deadline SECONDS
                        close a connection whose next request has not arrived whole this long

@@ -45,6 +45,10 @@ void AwaitAwake(const std::atomic<bool>& work) {
     while (!work.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until) CpuRelax();
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 // The commits one flusher syncs for. Batches are numbered in the order they are taken: every
@@ -67,6 +71,13 @@ struct GroupCommitter::Lane {
     std::vector<Batch*> syncing;  // the batches whose syncs are under way
     bool writerDone = false;
 };
+
+unsigned GroupCommitter::ThreadsWaitingAwake(const std::vector<std::unique_ptr<StoreSession>>& writers) {
+    unsigned threads = writers.size() == 1 ? 1 : 0;
+    for (const auto& session : writers)
+        if (session->NeedsFlush()) threads += kFlushersPerLane;
+    return threads;
+}
 
 GroupCommitter::GroupCommitter(std::vector<std::unique_ptr<StoreSession>> writers, size_t maxGroup, Metrics* metrics)
     : maxGroup_(std::max<size_t>(1, maxGroup)), metrics_(metrics) {
@@ -113,7 +124,9 @@ void GroupCommitter::RunWriter(Lane& lane) {
     NameThisThread("zs-writer");
     std::vector<Job> group;
     while (TakeGroup(group)) {
+        auto started = std::chrono::steady_clock::now();
         Commit(*lane.session, group);
+        if (metrics_) metrics_->CommitTook(SecondsSince(started));
         if (!lane.session->NeedsFlush()) {
             for (Job& job : group) job.done(job.committed);
         } else {
@@ -144,7 +157,9 @@ void GroupCommitter::RunFlusher(Lane& lane) {
             lane.syncing.push_back(&mine);
         }
         // One sync covers every group committed before it started.
+        auto started = std::chrono::steady_clock::now();
         bool durable = lane.session->Flush();
+        if (metrics_) metrics_->FlushTook(SecondsSince(started));
         std::vector<Job> released = FinishSync(lane, mine, durable);
         if (!durable && !released.empty()) {
             LogProblem("storage: commits could not be made durable; their requests failed");

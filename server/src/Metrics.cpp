@@ -92,6 +92,11 @@ std::string Metrics::PrometheusText() const {
     Line(out, "zentara_requests_awaiting_write", "", std::to_string(RequestsAwaitingWrites()));
     Header(out, "zentara_group_commit_writes", "histogram", "Writes per committed group.");
     groupSizes_.Write(out, "zentara_group_commit_writes", "");
+    Header(out, "zentara_commit_duration_seconds", "histogram", "Time the writer took to commit one group.");
+    commitDurations_.Write(out, "zentara_commit_duration_seconds", "");
+    Header(out, "zentara_flush_duration_seconds", "histogram",
+           "Time one sync took to make the groups committed before it durable.");
+    flushDurations_.Write(out, "zentara_flush_duration_seconds", "");
     Header(out, "zentara_database_errors_total", "counter",
            "Database failures: writes not committed, commits not made durable, failed opponent queries.");
     const char* kinds[] = {"write", "flush", "query"};

@@ -1,6 +1,6 @@
 // What the server counts while it runs, for the Prometheus endpoint (--metrics): requests by
-// path and status, their latency, connections, the write queue, group-commit sizes and database
-// errors. Every count is a relaxed atomic, so counting never makes a request wait.
+// path and status, their latency, connections, the write queue, group-commit sizes, how long
+// commits and syncs take, and database errors. Every count is a relaxed atomic, so counting never makes a request wait.
 #pragma once
 
 #include "Endpoints.h"
@@ -18,6 +18,10 @@ namespace zentara::server {
 inline constexpr std::array<double, 14> kLatencyBounds{0.00025, 0.0005, 0.001, 0.002, 0.003, 0.005, 0.01,
                                                        0.025,   0.05,   0.1,   0.25,  0.5,   1,     5};
 inline constexpr std::array<double, 9> kGroupSizeBounds{1, 2, 4, 8, 16, 32, 64, 128, 256};
+/// Bucket bounds for a group's commit and a sync, in seconds: fine below 2 ms, where a disk that
+/// keeps up answers, so the floor a slow disk puts under the request latency shows.
+inline constexpr std::array<double, 16> kStorageBounds{0.0001, 0.0002, 0.0003, 0.0004, 0.0005, 0.00075, 0.001, 0.0015,
+                                                       0.002,  0.003,  0.005,  0.01,   0.025,  0.1,     0.5,   2};
 
 /// A histogram of fixed bucket bounds (Prometheus `le`, cumulative when written out).
 template <const auto& Bounds>
@@ -48,6 +52,9 @@ public:
     void WritesQueued(int64_t change) { queuedWrites_.fetch_add(change, std::memory_order_relaxed); }
     void RequestsAwaitingWrites(int64_t change) { awaitingWrites_.fetch_add(change, std::memory_order_relaxed); }
     void GroupCommitted(size_t writes) { groupSizes_.Observe(static_cast<double>(writes)); }
+    /// A group's commit, before it is made durable; and a sync that made commits durable (or failed).
+    void CommitTook(double seconds) { commitDurations_.Observe(seconds); }
+    void FlushTook(double seconds) { flushDurations_.Observe(seconds); }
     void CountDatabaseFailure(DatabaseFailure kind) {
         databaseFailures_[static_cast<size_t>(kind)].fetch_add(1, std::memory_order_relaxed);
     }
@@ -78,6 +85,7 @@ private:
     std::array<std::array<std::atomic<uint64_t>, kStatuses.size() + 1>, kRoutes> requests_{};
     std::array<Histogram<kLatencyBounds>, kRoutes> latency_;
     Histogram<kGroupSizeBounds> groupSizes_;
+    Histogram<kStorageBounds> commitDurations_, flushDurations_;
     std::atomic<uint64_t> bodyBytes_{0};
     std::atomic<int64_t> openConnections_{0};
     std::atomic<int64_t> queuedWrites_{0};

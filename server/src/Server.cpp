@@ -1,6 +1,7 @@
 #include "Server.h"
 
 #include "Country.h"
+#include "CpuSets.h"
 #include "Endpoints.h"
 #include "GroupCommitter.h"
 #include "HttpServer.h"
@@ -25,24 +26,42 @@ std::vector<std::unique_ptr<StoreSession>> OpenWriters(Store& store) {
     return writers;
 }
 
-}  // namespace
-
-unsigned WorkerThreads(const ServerConfig& config) {
-    if (config.threads > 0) return config.threads;
-    return std::max(1u, std::thread::hardware_concurrency());
+// The storage threads that wait awake get CPUs of their own when asked, or, automatically, when
+// enough are left for the HTTP threads; everything else runs on the rest.
+CpuSplit StorageSplit(int storageCpus, unsigned awakeThreads) {
+    std::vector<int> allowed = AllowedCpus();
+    auto count = static_cast<unsigned>(storageCpus);
+    if (storageCpus == kAutomaticStorageCpus) count = AutomaticStorageCpus(awakeThreads, static_cast<unsigned>(allowed.size()));
+    return SplitCpus(allowed, count);
 }
 
+unsigned HttpThreadCount(const ServerConfig& config, const CpuSplit& cpus) {
+    if (config.threads > 0) return config.threads;
+    if (!cpus.others.empty()) return static_cast<unsigned>(cpus.others.size());
+    return std::max<unsigned>(1, static_cast<unsigned>(AllowedCpus().size()));
+}
+
+}  // namespace
+
 Server::Server(const ServerConfig& config) {
-    unsigned threads = WorkerThreads(config);
     metrics_ = std::make_unique<Metrics>();
     log_ = std::make_unique<RequestLog>(config.logPath);
     store_ = OpenStore(config.database);
-    readers_ = std::make_unique<SessionPool>(*store_, store_->ReaderCount(threads));
-    committer_ = std::make_unique<GroupCommitter>(OpenWriters(*store_), kMaxGroup, metrics_.get());
+    auto writers = OpenWriters(*store_);
+    CpuSplit cpus = StorageSplit(config.storageCpus, GroupCommitter::ThreadsWaitingAwake(writers));
+    store_->RunBackgroundWorkOn(cpus.others);
+    httpThreads_ = HttpThreadCount(config, cpus);
+    storageCpus_ = static_cast<unsigned>(cpus.storage.size());
+    readers_ = std::make_unique<SessionPool>(*store_, store_->ReaderCount(httpThreads_));
+    {
+        ThreadCpusScope storage(cpus.storage);
+        committer_ = std::make_unique<GroupCommitter>(std::move(writers), kMaxGroup, metrics_.get());
+    }
+    ThreadCpusScope others(cpus.others);  // the HTTP and metrics threads
     matchmaker_ = std::make_unique<Matchmaker>(*readers_, config.roster, config.recentWindow);
     endpoints_ = std::make_unique<Endpoints>(config.apps, ServerCountry(config.country), *matchmaker_,
                                              [metrics = metrics_.get()] { metrics->CountDatabaseFailure(DatabaseFailure::Query); });
-    HttpOptions http{config.host, config.port, threads, config.timeoutSeconds, config.requestDeadlineSeconds,
+    HttpOptions http{config.host, config.port, httpThreads_, config.timeoutSeconds, config.requestDeadlineSeconds,
                      config.connectionLimit, config.perAddressLimit};
     http_ = std::make_unique<HttpServer>(http, *endpoints_, *committer_, *log_, *metrics_);
     metrics_->SetExtraText([this] { return ExtraMetrics(); });

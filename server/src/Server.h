@@ -37,6 +37,10 @@ public:
     const Metrics& Counts() const { return *metrics_; }
     /// The connection limit in force on the game port.
     unsigned ConnectionLimit() const;
+    /// HTTP worker threads, and the CPUs set apart for the threads that commit and sync writes
+    /// (0: none, every thread may run anywhere).
+    unsigned HttpThreads() const { return httpThreads_; }
+    unsigned StorageCpus() const { return storageCpus_; }
     /// The database in use, without credentials.
     std::string DatabaseDescription() const;
     /// Stops taking requests once the writes in progress are committed and answered.
@@ -54,9 +58,8 @@ private:
     std::unique_ptr<Endpoints> endpoints_;
     std::unique_ptr<HttpServer> http_;
     std::unique_ptr<MetricsServer> metricsServer_;
+    unsigned httpThreads_ = 0;
+    unsigned storageCpus_ = 0;
 };
-
-/// The worker thread count a config asks for (0 means one per core).
-unsigned WorkerThreads(const ServerConfig& config);
 
 }  // namespace zentara::server

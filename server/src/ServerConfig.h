@@ -11,11 +11,16 @@
 
 namespace zentara::server {
 
+/// ServerConfig::storageCpus: set CPUs apart when the machine has enough to spare (see Server).
+inline constexpr int kAutomaticStorageCpus = -1;
+
 struct ServerConfig {
     std::string host = "127.0.0.1";
     uint16_t port = 8080;                         // 0: any free port
     std::string database = "sqlite:zentara-server.sqlite";
-    unsigned threads = 0;                         // HTTP worker threads; 0: one per core
+    unsigned threads = 0;                         // HTTP worker threads; 0: one per CPU they may use
+    int storageCpus = 0;                          // CPUs kept for the threads that commit and sync writes;
+                                                  // 0: none, they share every CPU
     unsigned timeoutSeconds = 10;                 // an idle connection (no bytes either way) is closed
     unsigned requestDeadlineSeconds = 10;         // a request must arrive whole (headers and body) this soon
     unsigned connectionLimit = 0;                 // 0: as many as the file limit allows

@@ -311,6 +311,8 @@ std::string SqliteStore::MetricsText() const {
            "zentara_sqlite_writer_catch_ups_total " + std::to_string(WriterCatchUps()) + "\n";
 }
 
+void SqliteStore::RunBackgroundWorkOn(const std::vector<int>& cpus) { checkpointer_->RunOn(cpus); }
+
 std::unique_ptr<StoreSession> SqliteStore::OpenSession() {
     return std::make_unique<SqliteSession>(path_, limits_, checkpointer_);
 }

@@ -38,6 +38,7 @@ public:
     unsigned ReaderCount(unsigned workers) const override { return workers; }  // a connection per worker
     std::string Describe() const override { return "sqlite:" + path_; }
     std::string MetricsText() const override;
+    void RunBackgroundWorkOn(const std::vector<int>& cpus) override;
 
     /// How often the WAL started over so far, and how often the writer had to copy it back itself.
     uint64_t WalRestarts() const;

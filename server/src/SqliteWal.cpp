@@ -1,5 +1,6 @@
 #include "SqliteWal.h"
 
+#include "CpuSets.h"
 #include "ThreadName.h"
 
 #include <fcntl.h>
@@ -117,6 +118,8 @@ void WalCheckpointer::Nudge() {
     }
     wake_.notify_one();
 }
+
+void WalCheckpointer::RunOn(const std::vector<int>& cpus) { PinThread(thread_, cpus); }
 
 void WalCheckpointer::Run() {
     NameThisThread("zs-checkpoint");

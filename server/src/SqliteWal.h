@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zentara::server {
 
@@ -71,6 +72,8 @@ public:
 
     /// Asks for a pass soon. Thread-safe, does not wait.
     void Nudge();
+    /// Keeps the checkpointer's thread on `cpus`.
+    void RunOn(const std::vector<int>& cpus);
 
     /// Held by a writer for each transaction.
     std::mutex& WriterGate() { return writerGate_; }

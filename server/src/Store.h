@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace zentara::server {
@@ -64,6 +65,8 @@ public:
 
     /// Counts of the backend's own in the Prometheus text format; may be empty.
     virtual std::string MetricsText() const { return {}; }
+    /// Keeps the store's own background threads, if any, on `cpus`.
+    virtual void RunBackgroundWorkOn(const std::vector<int>& cpus) { (void)cpus; }
 };
 
 /// Opens the store named by a --db value ("sqlite:PATH", "postgresql://…"), creating or migrating

@@ -31,6 +31,7 @@ TEST(CommandLine, DefaultsListenOnLoopback8080WithSqlite) {
     EXPECT_EQ(line.config.apps[0].players, "ZentaraPlayers");
     EXPECT_FALSE(line.config.roster.empty()) << "the roster is on by default";
     EXPECT_EQ(line.config.recentWindow, std::chrono::days(30));
+    EXPECT_EQ(line.config.storageCpus, kAutomaticStorageCpus);
 }
 
 TEST(CommandLine, ReadsEveryOption) {
@@ -38,7 +39,7 @@ TEST(CommandLine, ReadsEveryOption) {
                                          "--timeout", "7", "--log", "none", "--country", "gb", "--app", "Grimbal",
                                          "--app", "Fyrlon,FyrlonUsers", "--no-roster", "--recent-days", "5",
                                          "--request-deadline", "4", "--max-connections", "5000", "--per-address", "0",
-                                         "--metrics", "127.0.0.1:9100", "-h"});
+                                         "--metrics", "127.0.0.1:9100", "--storage-cpus", "2", "-h"});
     EXPECT_TRUE(line.help);
     EXPECT_EQ(line.config.host, "0.0.0.0");
     EXPECT_EQ(line.config.port, 0);
@@ -57,6 +58,9 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(line.config.perAddressLimit, 0u);
     EXPECT_EQ(line.config.metricsHost, "127.0.0.1");
     EXPECT_EQ(line.config.metricsPort, 9100);
+    EXPECT_EQ(line.config.storageCpus, 2);
+    EXPECT_EQ(ParseCommandLine({"--storage-cpus", "0"}).config.storageCpus, 0);
+    EXPECT_EQ(ParseCommandLine({"--storage-cpus", "auto"}).config.storageCpus, kAutomaticStorageCpus);
     EXPECT_EQ(ParseCommandLine({"--listen", "localhost:9000"}).config.host, "127.0.0.1");
 }
 
@@ -66,7 +70,8 @@ TEST(CommandLine, RefusesBadValues) {
         {"--listen", "127.0.0.1:-1"},  {"--threads", "many"},          {"--timeout", "0"},
         {"--country", "G1"},           {"--app", ","},                 {"--recent-days"},
         {"--wat"},                     {"--request-deadline", "0"},    {"--max-connections", "3"},
-        {"--per-address", "-1"},       {"--metrics", "9100"},
+        {"--per-address", "-1"},       {"--metrics", "9100"},          {"--storage-cpus", "some"},
+        {"--storage-cpus", "-2"},
     };
     for (const auto& args : cases) EXPECT_THROW(ParseCommandLine(args), std::invalid_argument) << testing::PrintToString(args);
 }

@@ -153,6 +153,10 @@ TEST(Metrics, APrometheusEndpointOnItsOwnPortCountsRequestsWritesAndErrors) {
              "zentara_request_duration_seconds_count{path=\"/databasemanager/database01/grimbal/updateuser.php\"} 2\n",
              "zentara_request_duration_seconds_bucket{path=\"/databasemanager/database01/grimbal/updateuser.php\",le=\"+Inf\"} 2\n",
              "zentara_group_commit_writes_sum 2\n",
+             // one after the other, each write is a group of its own with a sync of its own
+             "zentara_commit_duration_seconds_count 2\n",
+             "zentara_flush_duration_seconds_count 2\n",
+             "zentara_flush_duration_seconds_bucket{le=\"+Inf\"} 2\n",
              "zentara_write_queue_depth 0\n",
              "zentara_requests_awaiting_write 0\n",
              "zentara_database_errors_total{kind=\"write\"} 0\n",
