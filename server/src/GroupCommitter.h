@@ -24,12 +24,12 @@ class GroupCommitter {
 public:
     using Done = std::function<void(bool committed)>;
 
-    /// Starts a writer thread per session (and a flusher where the session needs one); a group
-    /// holds at most `maxGroup` writes. Counts into `metrics` when given.
     /// The threads a committer of `writers` keeps awake between writes under load: the writer
     /// when it is the only one, and the flushers of sessions that need flushing.
     static unsigned ThreadsWaitingAwake(const std::vector<std::unique_ptr<StoreSession>>& writers);
 
+    /// Starts a writer thread per session (and a flusher where the session needs one); a group
+    /// holds at most `maxGroup` writes. Counts into `metrics` when given.
     explicit GroupCommitter(std::vector<std::unique_ptr<StoreSession>> writers, size_t maxGroup = 256,
                             Metrics* metrics = nullptr);
     /// Commits everything still queued, then stops.
