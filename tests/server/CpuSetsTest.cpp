@@ -7,10 +7,9 @@
 
 #include <sched.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <set>
 #include <thread>
 
 namespace servertest {
@@ -109,6 +108,19 @@ std::vector<std::vector<int>> CpusOfThreadsNamed(const std::string& name) {
     return found;
 }
 
+// Threads name themselves once they run, which may be after the server is up: waits until
+// `count` threads have the name (failing after a long while), then gives their CPUs.
+std::vector<std::vector<int>> CpusOfThreadsNamed(const std::string& name, size_t count) {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto found = CpusOfThreadsNamed(name);
+    while (found.size() < count && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+        found = CpusOfThreadsNamed(name);
+    }
+    EXPECT_EQ(found.size(), count) << name;
+    return found;
+}
+
 TEST(CpuSets, ASqliteServerKeepsItsWriterAndFlushersOnTheCpusSetApart) {
     std::vector<int> allowed = AllowedCpus();
     if (allowed.size() < 2) GTEST_SKIP() << "one CPU: nothing to split";
@@ -123,13 +135,17 @@ TEST(CpuSets, ASqliteServerKeepsItsWriterAndFlushersOnTheCpusSetApart) {
         Server server(config);
         EXPECT_EQ(server.StorageCpus(), 1u);
         EXPECT_EQ(server.HttpThreads(), others.size());
-        const std::map<std::string, std::vector<int>> expected{
-            {"zs-writer", storage}, {"zs-flusher", storage}, {"zs-checkpoint", others}, {"MHD-worker", others}};
-        for (const auto& [name, cpus] : expected) {
-            auto threads = CpusOfThreadsNamed(name);
-            ASSERT_FALSE(threads.empty()) << name;
-            for (const auto& threadCpus : threads) EXPECT_EQ(threadCpus, cpus) << name;
-        }
+        struct Expected {
+            const char* name;
+            size_t count;
+            std::vector<int> cpus;
+        };
+        const Expected expected[] = {{"zs-writer", 1, storage},
+                                     {"zs-flusher", 2, storage},
+                                     {"zs-checkpoint", 1, others},
+                                     {"MHD-worker", server.HttpThreads(), others}};
+        for (const Expected& e : expected)
+            for (const auto& threadCpus : CpusOfThreadsNamed(e.name, e.count)) EXPECT_EQ(threadCpus, e.cpus) << e.name;
         EXPECT_EQ(CpusOf(ThisThreadId()), allowed) << "the thread that started the server gets its CPUs back";
         HttpClient client("http://127.0.0.1:" + std::to_string(server.Port()));
         EXPECT_EQ(client.Post(kUpdateUser, FormBody({{"_playerid", "C1"}, {"_username", "Cee"}, {"_profileid", "1"}})).body,
@@ -141,8 +157,8 @@ TEST(CpuSets, ASqliteServerKeepsItsWriterAndFlushersOnTheCpusSetApart) {
     Server shared(config);
     EXPECT_EQ(shared.StorageCpus(), 0u);
     EXPECT_EQ(shared.HttpThreads(), allowed.size());
-    for (const char* name : {"zs-writer", "zs-flusher", "MHD-worker"})
-        for (const auto& threadCpus : CpusOfThreadsNamed(name)) EXPECT_EQ(threadCpus, allowed) << name;
+    for (auto [name, count] : {std::pair<const char*, size_t>{"zs-writer", 1}, {"zs-flusher", 2}, {"MHD-worker", allowed.size()}})
+        for (const auto& threadCpus : CpusOfThreadsNamed(name, count)) EXPECT_EQ(threadCpus, allowed) << name;
 }
 
 }  // namespace
