@@ -5,9 +5,10 @@
 # on a shared machine, its p99 is the floor under the mix's.
 #   bench/server/run.sh [BUILD_DIR]        (default: build)
 # Settings by environment: RUNS (3), DURATION (10s), CONNECTIONS (64), WRK_THREADS (4),
-# SERVER_THREADS (default: the server's own, one per CPU its HTTP threads may use), BACKENDS ("sqlite postgresql"), WRK_CPUS and
-# SERVER_CPUS (disjoint CPU lists; default: the last WRK_THREADS CPUs for wrk, the rest for the
-# server and PostgreSQL), so that the load generator does not take the server's cores.
+# SERVER_THREADS (default: the server's own, one per CPU its HTTP threads may use), BACKENDS
+# ("sqlite postgresql"), WRK_CPUS and SERVER_CPUS (disjoint CPU lists; default: the last
+# WRK_THREADS CPUs for wrk, the rest for the server and PostgreSQL), so that the load generator
+# does not take the server's cores.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/bench/server/results.sh"
