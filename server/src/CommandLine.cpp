@@ -21,6 +21,15 @@ unsigned ReadNumber(const std::string& option, const std::string& text, unsigned
     return value;
 }
 
+int ReadStorageCpus(const std::string& option, const std::string& text) {
+    if (text == "auto") return kAutomaticStorageCpus;
+    try {
+        return static_cast<int>(ReadNumber(option, text, 0, 1024));
+    } catch (const std::invalid_argument&) {
+        Fail(option + " wants auto or a number from 0 to 1024, not \"" + text + "\"");
+    }
+}
+
 void ReadAddress(const std::string& option, const std::string& text, std::string& host, uint16_t& port) {
     size_t colon = text.rfind(':');
     if (colon == std::string::npos) Fail(option + " wants HOST:PORT, not \"" + text + "\"");
@@ -58,10 +67,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (option == "--metrics") ReadAddress(option, value(), config.metricsHost, config.metricsPort);
         else if (option == "--db") config.database = value();
         else if (option == "--threads") config.threads = ReadNumber(option, value(), 1, 1024);
-        else if (option == "--storage-cpus") {
-            const std::string& count = value();
-            config.storageCpus = count == "auto" ? kAutomaticStorageCpus : static_cast<int>(ReadNumber(option, count, 0, 1024));
-        }        else if (option == "--timeout") config.timeoutSeconds = ReadNumber(option, value(), 1, 3600);
+        else if (option == "--storage-cpus") config.storageCpus = ReadStorageCpus(option, value());        else if (option == "--timeout") config.timeoutSeconds = ReadNumber(option, value(), 1, 3600);
         else if (option == "--request-deadline") config.requestDeadlineSeconds = ReadNumber(option, value(), 1, 3600);
         else if (option == "--max-connections") config.connectionLimit = ReadNumber(option, value(), 16, 1u << 20);
         else if (option == "--per-address") config.perAddressLimit = ReadNumber(option, value(), 0, 1u << 20);
