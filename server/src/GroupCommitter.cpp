@@ -45,10 +45,6 @@ void AwaitAwake(const std::atomic<bool>& work) {
     while (!work.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until) CpuRelax();
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 // The commits one flusher syncs for. Batches are numbered in the order they are taken: every

@@ -86,10 +86,6 @@ bool AnnouncesTooLarge(MHD_Connection* connection) {
 
 constexpr size_t kMaxDroppedBytes = 1024 * 1024;
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 const Reply& TooLarge() {
     static const Reply reply{413, "request body too large", false};
     return reply;

@@ -1,12 +1,14 @@
 // What the server counts while it runs, for the Prometheus endpoint (--metrics): requests by
 // path and status, their latency, connections, the write queue, group-commit sizes, how long
-// commits and syncs take, and database errors. Every count is a relaxed atomic, so counting never makes a request wait.
+// commits and syncs take, and database errors. Every count is a relaxed atomic, so counting never
+// makes a request wait.
 #pragma once
 
 #include "Endpoints.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,11 @@ inline constexpr std::array<double, 9> kGroupSizeBounds{1, 2, 4, 8, 16, 32, 64, 
 /// keeps up answers, so the floor a slow disk puts under the request latency shows.
 inline constexpr std::array<double, 16> kStorageBounds{0.0001, 0.0002, 0.0003, 0.0004, 0.0005, 0.00075, 0.001, 0.0015,
                                                        0.002,  0.003,  0.005,  0.01,   0.025,  0.1,     0.5,   2};
+
+/// The time since `start`, in the seconds the duration histograms take.
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 /// A histogram of fixed bucket bounds (Prometheus `le`, cumulative when written out).
 template <const auto& Bounds>
