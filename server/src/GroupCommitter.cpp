@@ -39,6 +39,10 @@ void CpuRelax() {
 #endif
 }
 
+// Several writers would all wait awake for the one write that only one of them can take, so only
+// a writer on its own does.
+bool WriterWaitsAwake(size_t writers) { return writers == 1; }
+
 // Returns once `work` is set or after kAwakeBeforeSleeping; the caller then waits as usual.
 void AwaitAwake(const std::atomic<bool>& work) {
     auto until = std::chrono::steady_clock::now() + kAwakeBeforeSleeping;
@@ -69,7 +73,7 @@ struct GroupCommitter::Lane {
 };
 
 unsigned GroupCommitter::ThreadsWaitingAwake(const std::vector<std::unique_ptr<StoreSession>>& writers) {
-    unsigned threads = writers.size() == 1 ? 1 : 0;
+    unsigned threads = WriterWaitsAwake(writers.size()) ? 1 : 0;
     for (const auto& session : writers)
         if (session->NeedsFlush()) threads += kFlushersPerLane;
     return threads;
@@ -183,8 +187,7 @@ std::vector<GroupCommitter::Job> GroupCommitter::FinishSync(Lane& lane, Batch& m
 }
 
 bool GroupCommitter::TakeGroup(std::vector<Job>& group) {
-    // Several writers would all wait awake for the one write that only one of them can take.
-    if (lanes_.size() == 1) AwaitAwake(hasQueued_);
+    if (WriterWaitsAwake(lanes_.size())) AwaitAwake(hasQueued_);
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     if (queue_.empty()) return false;  // stopping, and everything queued is written

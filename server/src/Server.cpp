@@ -13,7 +13,7 @@
 #include "Store.h"
 
 #include <algorithm>
-#include <thread>
+#include <vector>
 
 namespace zentara::server {
 namespace {
@@ -28,17 +28,17 @@ std::vector<std::unique_ptr<StoreSession>> OpenWriters(Store& store) {
 
 // The storage threads that wait awake get CPUs of their own when asked, or, automatically, when
 // enough are left for the HTTP threads; everything else runs on the rest.
-CpuSplit StorageSplit(int storageCpus, unsigned awakeThreads) {
-    std::vector<int> allowed = AllowedCpus();
+CpuSplit StorageSplit(const std::vector<int>& allowed, int storageCpus, unsigned awakeThreads) {
     auto count = static_cast<unsigned>(storageCpus);
     if (storageCpus == kAutomaticStorageCpus) count = AutomaticStorageCpus(awakeThreads, static_cast<unsigned>(allowed.size()));
     return SplitCpus(allowed, count);
 }
 
-unsigned HttpThreadCount(const ServerConfig& config, const CpuSplit& cpus) {
+// One per CPU the HTTP threads may use, unless the config says.
+unsigned HttpThreadCount(const ServerConfig& config, const std::vector<int>& allowed, const CpuSplit& cpus) {
     if (config.threads > 0) return config.threads;
-    if (!cpus.others.empty()) return static_cast<unsigned>(cpus.others.size());
-    return std::max<unsigned>(1, static_cast<unsigned>(AllowedCpus().size()));
+    size_t usable = cpus.others.empty() ? allowed.size() : cpus.others.size();
+    return std::max<unsigned>(1, static_cast<unsigned>(usable));
 }
 
 }  // namespace
@@ -48,9 +48,10 @@ Server::Server(const ServerConfig& config) {
     log_ = std::make_unique<RequestLog>(config.logPath);
     store_ = OpenStore(config.database);
     auto writers = OpenWriters(*store_);
-    CpuSplit cpus = StorageSplit(config.storageCpus, GroupCommitter::ThreadsWaitingAwake(writers));
+    std::vector<int> allowed = AllowedCpus();
+    CpuSplit cpus = StorageSplit(allowed, config.storageCpus, GroupCommitter::ThreadsWaitingAwake(writers));
     store_->RunBackgroundWorkOn(cpus.others);
-    httpThreads_ = HttpThreadCount(config, cpus);
+    httpThreads_ = HttpThreadCount(config, allowed, cpus);
     storageCpus_ = static_cast<unsigned>(cpus.storage.size());
     readers_ = std::make_unique<SessionPool>(*store_, store_->ReaderCount(httpThreads_));
     {
