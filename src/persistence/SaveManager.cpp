@@ -6,7 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Saturating.h"
 
-bool SaveManager::Save() { return platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
+bool SaveManager::Save() { return platform::PlayerPrefs::SetStringKeepingHistory(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
 
 void SaveManager::Load() {
     auto decode = [](const std::string& text, std::string& why) {

@@ -8,7 +8,7 @@
 
 namespace Quorin::XR {
 
-bool SaveManager::Save() { return platform::PlayerPrefs::SetString(key, SaveHelper::Serialize(state)); }
+bool SaveManager::Save() { return platform::PlayerPrefs::SetStringKeepingHistory(key, SaveHelper::Serialize(state)); }
 
 void SaveManager::Load() {
     auto decode = [](const std::string& text, std::string& why) { return SaveHelper::Deserialize(text, &why); };

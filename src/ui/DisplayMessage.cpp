@@ -1,6 +1,13 @@
 #include "ui/DisplayMessage.h"
 
+#include "persistence/StoredRecord.h"
+
 using namespace platform;
+
+void DisplayMessage::Start() {
+    infoGo->SetActive(false);
+    for (const std::string& notice : TakeRestoreNotices()) ShowMsg(notice, 5.0f);
+}
 
 void DisplayMessage::ShowMsg(const std::string& s) { StartRoutine(Display(s)); }
 

@@ -15,7 +15,9 @@ public:
     platform::Ref<platform::Text> infoTxt;       // the text on it
 
     void Awake() override { instance = this; }
-    void Start() override { infoGo->SetActive(false); }
+    /// Hides the panel, then shows what the save stores left for the player at start (a
+    /// damaged record restored from an earlier version).
+    void Start() override;
 
     /// Shows `s` for 3 seconds, or for `time` seconds, of real time.
     void ShowMsg(const std::string& s);

@@ -1,4 +1,6 @@
-// A process killed at any moment while it commits leaves a "system" record that decodes.
+// A process killed at any moment while it commits leaves a "system" record that decodes, and
+// a history of earlier versions that decode too, each older than the record, never more than
+// the store keeps.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -68,6 +70,18 @@ TEST(KillSafetyTest, TheRecordStillDecodesAfterEveryKill) {
         const auto record = SaveHelper::Deserialize(*xml, &why);
         ASSERT_TRUE(record) << why;
         EXPECT_GT(record->tokens, previousTokens) << "each run commits on top of the last";
+        const auto history = PlayerPrefs::History("system");
+        ASSERT_FALSE(history.empty());
+        EXPECT_LE(history.size(), static_cast<std::size_t>(PlayerPrefs::HistoryDepth));
+        int newer = record->tokens;
+        for (const auto& version : history) {
+            const auto earlier = SaveHelper::Decrypt(version.value, &why);
+            ASSERT_TRUE(earlier) << why;
+            const auto earlierRecord = SaveHelper::Deserialize(*earlier, &why);
+            ASSERT_TRUE(earlierRecord) << why;
+            EXPECT_LT(earlierRecord->tokens, newer) << "versions are kept newest first";
+            newer = earlierRecord->tokens;
+        }
         previousTokens = record->tokens;
         EXPECT_FALSE(PlayerPrefs::HasKey("system.corrupt"));
         PlayerPrefs::Close();

@@ -5,6 +5,7 @@
 #include "persistence/SaveHelper.h"
 #include "persistence/SaveManager.h"
 #include "persistence/SaveTestFixture.h"
+#include "persistence/StoredRecord.h"
 #include "persistence/XRSaveHelper.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/codec/Base64.h"
@@ -93,6 +94,65 @@ TEST_F(StoredRecordTest, ALaterCorruptCopyReplacesTheEarlierOne) {
     }
     EXPECT_EQ(PlayerPrefs::GetString("system.corrupt"), "second broken text");
     EXPECT_EQ(SaveManager::instance->state.tokens, 0);
+}
+
+// Three games, each leaving the progress record one level further.
+void PlayThreeGames() {
+    SaveManager* manager = platform::GameObject::Create("Managers")->AddComponent<SaveManager>();
+    for (int level = 2; level <= 4; ++level) {
+        manager->state.playerLevel = level;
+        manager->state.tokens = 100 * (level - 1);
+        manager->UpdateState();
+    }
+    platform::Destroy(&manager->gameObject());
+    SaveManager::instance.reset();
+}
+
+TEST_F(StoredRecordTest, AnUndecodableRecordIsReplacedByItsNewestEarlierVersionThatDecodes) {
+    PlayThreeGames();
+    Frames(1);
+    TakeRestoreNotices();
+    PlayerPrefs::SetString("system", "damaged text");
+    platform::LogCapture capture;
+    Make("Managers")->AddComponent<SaveManager>();
+    EXPECT_EQ(SaveManager::instance->state.playerLevel, 3) << "the second game's record";
+    EXPECT_EQ(SaveManager::instance->state.tokens, 200);
+    EXPECT_EQ(PlayerPrefs::GetString("system.corrupt"), "damaged text");
+    EXPECT_EQ(SaveHelper::Deserialize(*SaveHelper::Decrypt(PlayerPrefs::GetString("system")))->playerLevel, 3)
+        << "the restored text is stored";
+    const std::string log = capture.text();
+    EXPECT_THAT(log, HasSubstr("restored its version of"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    const auto notices = TakeRestoreNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_THAT(notices[0], HasSubstr("Restored the save of"));
+    EXPECT_EQ(PlayerPrefs::History("system").size(), 3u) << "the damaged text joins no history";
+}
+
+TEST_F(StoredRecordTest, VersionsThatDoNotDecodeAreSkippedAndWithNoneLeftTheDefaultsApply) {
+    SaveState seventh;
+    seventh.playerLevel = 7;
+    PlayerPrefs::SetStringKeepingHistory("system", SaveHelper::Encrypt(SaveHelper::Serialize(seventh)));
+    PlayerPrefs::SetStringKeepingHistory("system", "broken one");
+    PlayerPrefs::SetStringKeepingHistory("system", "broken two");
+    {
+        platform::LogCapture quiet;
+        Make("Managers")->AddComponent<SaveManager>();
+    }
+    EXPECT_EQ(SaveManager::instance->state.playerLevel, 7) << "past the damaged versions";
+    Destroy(&SaveManager::instance->gameObject());
+    Frames(1);
+    SaveManager::instance.reset();
+    TakeRestoreNotices();
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetStringKeepingHistory("xr", "<broken");
+    PlayerPrefs::SetStringKeepingHistory("xr", "<also broken");
+    platform::LogCapture capture;
+    Make("Managers")->AddComponent<Quorin::XR::SaveManager>();
+    EXPECT_EQ(Quorin::XR::SaveManager::Instance->state, Quorin::XR::SaveState{});
+    EXPECT_THAT(capture.text(), HasSubstr("starting from defaults"));
+    EXPECT_TRUE(TakeRestoreNotices().empty());
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // Toasts: shown for their time of real time; a newer one replaces the text, the earliest hides.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "persistence/SaveHelper.h"
+#include "persistence/SaveManager.h"
+#include "persistence/SaveTestFixture.h"
+#include "platform/log/Log.h"
 #include "platform/time/Time.h"
 #include "support/EngineFixture.h"
 #include "ui/DisplayMessage.h"
@@ -59,6 +64,28 @@ TEST_F(DisplayMessageTest, AMessageOfItsOwnLengthZeroHidesOnTheNextFrame) {
     EXPECT_TRUE(Shown());
     RunSeconds(0.2);
     EXPECT_FALSE(Shown());
+}
+
+// A damaged progress record restored at start from its history: the first screen's toast says so.
+class RestoredSaveToastTest : public zentara::testing::SaveTest {};
+
+TEST_F(RestoredSaveToastTest, TheFirstScreenTellsThePlayerTheirSaveWasRestored) {
+    SaveState earlier;
+    earlier.playerLevel = 6;
+    platform::PlayerPrefs::SetStringKeepingHistory("system", SaveHelper::Encrypt(SaveHelper::Serialize(earlier)));
+    platform::PlayerPrefs::SetStringKeepingHistory("system", "damaged text");
+    platform::LogCapture quiet;
+    Make("Managers")->AddComponent<SaveManager>();
+    GameObject* go = Make("Info");
+    auto* toast = go->AddComponent<DisplayMessage>();
+    toast->infoGo = Make("Panel", &go->transform());
+    toast->infoTxt = Make("Text", &toast->infoGo->transform())->AddComponent<Text>();
+    Frames(1);
+    EXPECT_EQ(SaveManager::instance->state.playerLevel, 6);
+    EXPECT_TRUE(toast->infoGo->activeSelf());
+    EXPECT_THAT(toast->infoTxt->text, ::testing::StartsWith("Your save was damaged. Restored the save of "));
+    RunSeconds(5.1);
+    EXPECT_FALSE(toast->infoGo->activeSelf());
 }
 
 }  // namespace

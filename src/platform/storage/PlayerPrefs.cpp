@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/time/Clock.h"
 
 namespace platform {
 namespace {
@@ -89,7 +90,12 @@ std::optional<std::string> PlayerPrefs::Open(const std::string& dir) {
     // frame to the journal (the page size only takes effect on a new file).
     const char* setup =
         "PRAGMA page_size=2048; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value);";
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+        // The history beside the entries (prefs itself keeps the form older games wrote).
+        "CREATE TABLE IF NOT EXISTS prefs_history(id INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT NOT NULL,"
+        " stored INTEGER NOT NULL, value TEXT NOT NULL);"
+        "CREATE INDEX IF NOT EXISTS prefs_history_key ON prefs_history(key, id);"
+        "CREATE TABLE IF NOT EXISTS prefs_stored(key TEXT PRIMARY KEY NOT NULL, stored INTEGER NOT NULL);";
     if (sqlite3_exec(s.db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return Fail(what);
     if (sqlite3_prepare_v3(s.db, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.get,
                            nullptr) != SQLITE_OK ||
@@ -183,6 +189,81 @@ bool PlayerPrefs::SetFloat(std::string_view key, float value) {
     return Put(key, [&](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 2, value); });
 }
 
+namespace {
+
+// A statement prepared for one use, finalized when the scope ends.
+struct OneStatement {
+    sqlite3_stmt* stmt = nullptr;
+    OneStatement(const char* sql) { sqlite3_prepare_v2(Db(), sql, -1, &stmt, nullptr); }
+    ~OneStatement() { sqlite3_finalize(stmt); }
+    OneStatement(const OneStatement&) = delete;
+    OneStatement& operator=(const OneStatement&) = delete;
+    bool ok() const { return stmt != nullptr; }
+};
+
+bool Exec(const char* sql) { return sqlite3_exec(Db(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// Every step of a history write; the caller holds the transaction.
+bool WriteWithHistory(std::string_view key, std::string_view value, bool keepReplaced) {
+    const std::optional<std::string> replaced = PlayerPrefs::TryGetString(key);
+    if (keepReplaced && replaced && *replaced != value) {
+        OneStatement keep(
+            "INSERT INTO prefs_history(key, stored, value) VALUES(?1, "
+            "COALESCE((SELECT stored FROM prefs_stored WHERE key = ?1), 0), ?2)");
+        OneStatement trim(
+            "DELETE FROM prefs_history WHERE key = ?1 AND id NOT IN "
+            "(SELECT id FROM prefs_history WHERE key = ?1 ORDER BY id DESC LIMIT ?2)");
+        if (!keep.ok() || !trim.ok()) return false;
+        BindKey(keep.stmt, key);
+        sqlite3_bind_text(keep.stmt, 2, replaced->data(), static_cast<int>(replaced->size()), SQLITE_STATIC);
+        BindKey(trim.stmt, key);
+        sqlite3_bind_int(trim.stmt, 2, PlayerPrefs::HistoryDepth);
+        if (sqlite3_step(keep.stmt) != SQLITE_DONE || sqlite3_step(trim.stmt) != SQLITE_DONE) return false;
+    }
+    OneStatement stamp(
+        "INSERT INTO prefs_stored(key, stored) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET stored = excluded.stored");
+    if (!stamp.ok()) return false;
+    BindKey(stamp.stmt, key);
+    sqlite3_bind_int64(stamp.stmt, 2, Clock::UtcNowTicks());
+    if (sqlite3_step(stamp.stmt) != SQLITE_DONE) return false;
+    StatementUse use{S().put};
+    BindKey(use.stmt, key);
+    sqlite3_bind_text(use.stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    return sqlite3_step(use.stmt) == SQLITE_DONE;
+}
+
+}  // namespace
+
+bool PlayerPrefs::SetStringKeepingHistory(std::string_view key, std::string_view value, bool keepReplaced) {
+    if (!Exec("BEGIN IMMEDIATE")) return Report("store", key);
+    if (WriteWithHistory(key, value, keepReplaced) && Exec("COMMIT")) return true;
+    Report("store", key);
+    Exec("ROLLBACK");
+    return false;
+}
+
+std::vector<PlayerPrefs::Version> PlayerPrefs::History(std::string_view key) {
+    std::vector<Version> versions;
+    OneStatement query("SELECT value, stored FROM prefs_history WHERE key = ?1 ORDER BY id DESC");
+    if (!query.ok()) return versions;
+    BindKey(query.stmt, key);
+    while (sqlite3_step(query.stmt) == SQLITE_ROW)
+        versions.push_back(Version{ColumnText(query.stmt, 0), sqlite3_column_int64(query.stmt, 1)});
+    return versions;
+}
+
+std::vector<std::string> PlayerPrefs::HistoryKeys() {
+    std::vector<std::string> keys;
+    OneStatement query("SELECT DISTINCT key FROM prefs_history ORDER BY key");
+    while (query.ok() && sqlite3_step(query.stmt) == SQLITE_ROW) keys.push_back(ColumnText(query.stmt, 0));
+    return keys;
+}
+
 bool PlayerPrefs::DeleteKey(std::string_view key) {
     Db();
     StatementUse use{S().erase};
@@ -198,13 +279,8 @@ void PlayerPrefs::Save() { sqlite3_wal_checkpoint_v2(Db(), nullptr, SQLITE_CHECK
 
 std::vector<std::string> PlayerPrefs::Keys() {
     std::vector<std::string> keys;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(Db(), "SELECT key FROM prefs ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK) return keys;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        keys.emplace_back(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-    }
-    sqlite3_finalize(stmt);
+    OneStatement query("SELECT key FROM prefs ORDER BY key");
+    while (query.ok() && sqlite3_step(query.stmt) == SQLITE_ROW) keys.push_back(ColumnText(query.stmt, 0));
     return keys;
 }
 

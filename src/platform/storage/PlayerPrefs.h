@@ -2,8 +2,14 @@
 // prefs.sqlite3 in the data directory. Each write is its own transaction in a WAL journal, so
 // a write lands whole or not at all, even when the process is killed in the middle of it.
 // Main thread only. Any call opens the default store when none is open yet.
+//
+// Records can keep a history: SetStringKeepingHistory moves the text it replaces into a table
+// of earlier versions (with the time that text was stored), in the same transaction as the new
+// text, and keeps the newest HistoryDepth of them per key. Stores made before the history
+// existed gain its tables when opened.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +21,15 @@ class PlayerPrefs {
 public:
     static constexpr const char* FileName = "prefs.sqlite3";
     enum class EntryType { None, String, Int, Float };
+    /// Earlier versions kept per key.
+    static constexpr int HistoryDepth = 20;
+
+    /// One earlier text of a key.
+    struct Version {
+        std::string value;
+        /// Clock ticks (UTC) of when it was stored; 0 when unknown (stored before the history).
+        std::int64_t storedTicks = 0;
+    };
 
     /// Opens (creating when missing) `dir`/prefs.sqlite3, closing any store open before.
     /// Returns one error line on failure; the store is then closed.
@@ -43,6 +58,14 @@ public:
     static bool SetString(std::string_view key, std::string_view value);
     static bool SetInt(std::string_view key, int value);
     static bool SetFloat(std::string_view key, float value);
+    /// SetString that keeps the text it replaces (when it differs) as the key's newest earlier
+    /// version, all in one transaction; with `keepReplaced` false the replaced text is dropped
+    /// (a damaged text that was kept elsewhere). The oldest versions beyond HistoryDepth go.
+    static bool SetStringKeepingHistory(std::string_view key, std::string_view value, bool keepReplaced = true);
+    /// The earlier versions of `key`, newest first.
+    static std::vector<Version> History(std::string_view key);
+    /// The keys that have earlier versions, sorted.
+    static std::vector<std::string> HistoryKeys();
     static bool DeleteKey(std::string_view key);
     static bool DeleteAll();
     /// Every write is already committed; this also folds the journal into the main file.

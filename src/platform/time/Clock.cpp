@@ -35,4 +35,12 @@ void Clock::Advance(std::int64_t ticks) {
 
 void Clock::Unfix() { fixed_.reset(); }
 
+std::string Clock::UtcText(std::int64_t utcTicks) {
+    const std::time_t seconds = static_cast<std::time_t>((utcTicks - UnixEpochTicks) / TicksPerSecond);
+    std::tm utc{};
+    char text[40] = {};
+    if (!gmtime_r(&seconds, &utc) || !std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc)) return "?";
+    return text;
+}
+
 }  // namespace platform

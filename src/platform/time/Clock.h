@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -25,6 +26,9 @@ public:
     static void Advance(std::int64_t ticks);
     /// Back to the system clock.
     static void Unfix();
+
+    /// "2026-12-30 04:50:12 UTC".
+    static std::string UtcText(std::int64_t utcTicks);
 
     static std::int64_t FromUnixSeconds(double seconds) {
         return UnixEpochTicks + static_cast<std::int64_t>(seconds * TicksPerSecond);

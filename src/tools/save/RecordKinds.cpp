@@ -22,15 +22,22 @@ std::string CheckAnalytics(std::string_view xml) {
     return Quorin::Analytics::SaveHelper::Deserialize<Quorin::Analytics::SaveState>(xml, &why) ? std::string() : why;
 }
 
+std::string SummarizeProgress(std::string_view xml) {
+    const auto state = SaveHelper::Deserialize(xml);
+    if (!state) return {};
+    return "level " + std::to_string(state->playerLevel) + ", tokens " + std::to_string(state->tokens) + ", wins " +
+           std::to_string(state->multiWins);
+}
+
 std::string EncryptAnalytics(std::string_view xml) { return Quorin::Analytics::SaveHelper::Encrypt(xml); }
 std::optional<std::string> DecryptAnalytics(std::string_view text, std::string* why) {
     return Quorin::Analytics::SaveHelper::Decrypt(text, why);
 }
 
 const RecordKind kinds[] = {
-    {"system", true, CheckProgress, SaveHelper::Encrypt, SaveHelper::Decrypt},
-    {"analyticssystem", true, CheckAnalytics, EncryptAnalytics, DecryptAnalytics},
-    {"xr", false, CheckView, nullptr, nullptr},
+    {"system", true, CheckProgress, SaveHelper::Encrypt, SaveHelper::Decrypt, SummarizeProgress},
+    {"analyticssystem", true, CheckAnalytics, EncryptAnalytics, DecryptAnalytics, nullptr},
+    {"xr", false, CheckView, nullptr, nullptr, nullptr},
 };
 
 }  // namespace
@@ -47,4 +54,15 @@ const RecordKind* RecordKindOfVariant(std::string_view variant) {
     if (variant == "progress") return &kinds[0];
     if (variant == "analytics") return &kinds[1];
     return nullptr;
+}
+
+std::optional<std::string> RecordXml(const RecordKind& kind, const std::string& stored, std::string& why) {
+    std::optional<std::string> xml = stored;
+    if (kind.encrypted) xml = kind.decrypt(stored, &why);
+    if (!xml) return std::nullopt;
+    if (why = kind.check(*xml); !why.empty()) {
+        why = "is not a readable record: " + why;
+        return std::nullopt;
+    }
+    return xml;
 }

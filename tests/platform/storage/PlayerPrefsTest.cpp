@@ -1,11 +1,13 @@
 #include "platform/storage/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "platform/settings/Settings.h"
+#include "platform/time/Clock.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -124,6 +126,69 @@ TEST(PlayerPrefsDefaultTest, OpensInTheResolvedDataDirectoryOnFirstUse) {
     EXPECT_EQ(PlayerPrefs::Path(), dir / "fresh/zentara/prefs.sqlite3");
     PlayerPrefs::Close();
     platform::Settings::Reset();
+}
+
+// The texts a key held before, newest first, without their times.
+std::vector<std::string> EarlierTexts(std::string_view key) {
+    std::vector<std::string> texts;
+    for (const auto& version : PlayerPrefs::History(key)) texts.push_back(version.value);
+    return texts;
+}
+
+TEST_F(PlayerPrefsTest, AHistoryWriteKeepsWhatItReplacesWithTheTimeItWasStored) {
+    const std::int64_t t0 = platform::Clock::FromUnixSeconds(1'800'000'000);
+    platform::Clock::Fix(t0);
+    ASSERT_TRUE(PlayerPrefs::SetStringKeepingHistory("r", "one"));
+    EXPECT_TRUE(PlayerPrefs::History("r").empty()) << "a first text replaces nothing";
+    platform::Clock::Fix(t0 + platform::Clock::TicksPerHour);
+    ASSERT_TRUE(PlayerPrefs::SetStringKeepingHistory("r", "two"));
+    ASSERT_TRUE(PlayerPrefs::SetStringKeepingHistory("r", "two")) << "an unchanged text";
+    platform::Clock::Fix(t0 + 2 * platform::Clock::TicksPerHour);
+    ASSERT_TRUE(PlayerPrefs::SetStringKeepingHistory("r", "three"));
+    ASSERT_TRUE(PlayerPrefs::SetStringKeepingHistory("other", "x"));
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetString("r"), "three");
+    const auto versions = PlayerPrefs::History("r");
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(versions[0].value, "two");
+    EXPECT_EQ(versions[0].storedTicks, t0 + platform::Clock::TicksPerHour);
+    EXPECT_EQ(versions[1].value, "one");
+    EXPECT_EQ(versions[1].storedTicks, t0);
+    EXPECT_EQ(PlayerPrefs::HistoryKeys(), std::vector<std::string>{"r"});
+    platform::Clock::Unfix();
+}
+
+TEST_F(PlayerPrefsTest, TheHistoryKeepsTheNewestTwentyAndADroppedTextIsNotKept) {
+    for (int i = 0; i <= 30; ++i) ASSERT_TRUE(PlayerPrefs::SetStringKeepingHistory("r", "v" + std::to_string(i)));
+    std::vector<std::string> expected;
+    for (int i = 29; i >= 30 - PlayerPrefs::HistoryDepth; --i) expected.push_back("v" + std::to_string(i));
+    EXPECT_EQ(EarlierTexts("r"), expected);
+    ASSERT_TRUE(PlayerPrefs::SetStringKeepingHistory("r", "v31", false));
+    EXPECT_EQ(EarlierTexts("r"), expected) << "v30 was not kept";
+    EXPECT_EQ(PlayerPrefs::GetString("r"), "v31");
+    ASSERT_TRUE(PlayerPrefs::SetString("r", "plain")) << "a plain write keeps no history";
+    EXPECT_EQ(EarlierTexts("r"), expected);
+}
+
+TEST_F(PlayerPrefsTest, AStoreMadeBeforeTheHistoryOpensWithItsEntriesAndGainsOne) {
+    PlayerPrefs::Close();
+    const std::string path = dir / "old/prefs.sqlite3";
+    std::filesystem::create_directories(dir / "old");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+                           "INSERT INTO prefs VALUES('system', 'old text');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_FALSE(PlayerPrefs::Open(dir / "old"));
+    EXPECT_EQ(PlayerPrefs::GetString("system"), "old text");
+    ASSERT_TRUE(PlayerPrefs::SetStringKeepingHistory("system", "new text"));
+    const auto versions = PlayerPrefs::History("system");
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0].value, "old text");
+    EXPECT_EQ(versions[0].storedTicks, 0) << "stored before times were kept";
 }
 
 }  // namespace

@@ -189,4 +189,62 @@ TEST_F(SaveToolTest, AnUnusableDataDirectoryIsOneErrorLine) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
 }
 
+// Stores the progress records of three games in `dir`, as the game does, then a damaged text.
+void StoreThreeGamesAndADamagedText(const std::string& dir) {
+    ASSERT_FALSE(platform::PlayerPrefs::Open(dir));
+    for (int game = 1; game <= 3; ++game) {
+        SaveState record;
+        record.playerLevel = game + 1;
+        record.tokens = 100 * game;
+        record.multiWins = game - 1;
+        ASSERT_TRUE(platform::PlayerPrefs::SetStringKeepingHistory("system", SaveHelper::Encrypt(SaveHelper::Serialize(record))));
+    }
+    ASSERT_TRUE(platform::PlayerPrefs::SetStringKeepingHistory("system", "damaged"));
+    platform::PlayerPrefs::Close();
+}
+
+int DecodedLevel(const std::string& stored) { return SaveHelper::Deserialize(*SaveHelper::Decrypt(stored))->playerLevel; }
+
+TEST_F(SaveToolTest, HistoryListsEarlierVersionsAndRestoreBringsOneBack) {
+    StoreThreeGamesAndADamagedText(data());
+    const ToolRun history = Tool({"history", "system"});
+    ASSERT_EQ(history.exitCode, 0) << history.err;
+    EXPECT_THAT(history.out, HasSubstr("system: 3 earlier versions\n"));
+    EXPECT_THAT(history.out, ::testing::ContainsRegex("  1  [0-9-]+ [0-9:]+ UTC  level 4, tokens 300, wins 2\n"));
+    EXPECT_THAT(history.out, ::testing::ContainsRegex("  3  [0-9-]+ [0-9:]+ UTC  level 2, tokens 100, wins 0\n"));
+
+    const ToolRun restore = Tool({"restore", "system", "3"});
+    ASSERT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(DecodedLevel(Tool({"get", "system"}).out), 2) << "the first game's level is back";
+    const ToolRun after = Tool({"history"});
+    EXPECT_THAT(after.out, HasSubstr("system: 4 earlier versions\n"));
+    const std::string firstVersion = after.out.substr(0, after.out.find('\n', after.out.find('\n') + 1));
+    EXPECT_THAT(firstVersion, ::testing::EndsWith(" UTC  cannot be read (not Base64)")) << "the replaced damaged text is version 1";
+    EXPECT_THAT(after.out, HasSubstr("xr: 0 earlier versions\n"));
+    EXPECT_THAT(after.out, HasSubstr("analyticssystem: 0 earlier versions\n"));
+
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    };
+    const Case refused[] = {
+        {{"restore", "system", "1"}, 1, "cannot be read"},
+        {{"restore", "system", "5"}, 1, "has 4 earlier versions; \"5\" is not one of their numbers"},
+        {{"restore", "system", "0"}, 1, "is not one of their numbers"},
+        {{"restore", "system", "two"}, 1, "is not one of their numbers"},
+        {{"restore", "prefs", "1"}, 1, "holds no record"},
+        {{"history", "prefs"}, 1, "holds no record"},
+        {{"restore", "system"}, 2, "usage:"},
+        {{"history", "system", "xr"}, 2, "usage:"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+    }
+    EXPECT_EQ(DecodedLevel(Tool({"get", "system"}).out), 2) << "a refused restore changes nothing";
+}
+
 }  // namespace
