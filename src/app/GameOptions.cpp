@@ -64,6 +64,16 @@ const std::map<std::string, ValueHandler>& ValueFlags() {
              o.screenshot = v;
              return {};
          }},
+        {"--record", [](const std::string& v, GameOptions& o) -> std::string {
+             if (v.empty()) return "--record needs a file name";
+             o.record = v;
+             return {};
+         }},
+        {"--replay", [](const std::string& v, GameOptions& o) -> std::string {
+             if (v.empty()) return "--replay needs a file name";
+             o.replay = v;
+             return {};
+         }},
         {"--frames", [](const std::string& v, GameOptions& o) {
              long n = 0;
              std::string error = NeedInt("--frames", v, 1L, std::numeric_limits<long>::max(), n);
@@ -81,6 +91,19 @@ bool SwitchFlag(const std::string& flag, GameOptions& o) {
     else if (flag == "--help" || flag == "-h") o.help = true;
     else return false;
     return true;
+}
+
+// A replay brings its own game: the flags that would choose another one cannot go with it.
+std::string ReplayConflict(const GameOptions& o) {
+    if (o.replay.empty()) return {};
+    const std::pair<bool, const char*> chosen[] = {
+        {o.level.has_value(), "--level"}, {o.mode.has_value(), "--mode"}, {o.view.has_value(), "--view"},
+        {o.scene != 0, "--scene"},        {o.seed.has_value(), "--seed"}, {o.autoplay, "--autoplay"},
+        {!o.record.empty(), "--record"},
+    };
+    for (const auto& [given, flag] : chosen)
+        if (given) return std::string(flag) + " cannot go with --replay: the replay holds the game it plays";
+    return {};
 }
 
 }  // namespace
@@ -106,6 +129,7 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
             result.error = handler->second(args[++i], result.options);
         }
     }
+    if (result.ok()) result.error = ReplayConflict(result.options);
     return result;
 }
 
@@ -124,6 +148,9 @@ std::string GameUsage() {
            "                        start; the run prints it as \"seed: N\" to repeat the game)\n"
            "  --autoplay            let the autoplay driver click through the menus, aim and play\n"
            "  --frames N            stop after N frames\n"
+           "  --record FILE         write a replay of the run to FILE (see also [replay] keep)\n"
+           "  --replay FILE         play a recorded run back, headless or in a window, on a copy\n"
+           "                        of the save it started from (the player's save is not touched)\n"
            "  --fullscreen          open the window over the whole screen (F11 toggles)\n"
            "  --screenshot FILE     write the last drawn frame as PNG when the run ends\n"
            "  --settings FILE       read one more settings file\n"

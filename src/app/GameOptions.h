@@ -23,6 +23,8 @@ struct GameOptions {
     std::optional<long> frames;           ///< stop after this many frames
     bool fullscreen = false;              ///< the window covers the screen (F11 toggles)
     std::string screenshot;               ///< PNG of the last drawn frame, written when the run ends
+    std::string record;                   ///< write the run's replay here
+    std::string replay;                   ///< play this replay back instead of a new game
 };
 
 struct ParsedOptions {

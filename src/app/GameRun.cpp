@@ -38,7 +38,9 @@ int RunGame(const GameOptions& options, platform::Backend& backend, float frameS
         session.BeforeFrame(frameSeconds);
         platform::MainLoop::RunFrame(backend);
         session.AfterFrame();
-        if (session.menuReached() || platform::Application::quitRequested()) break;
+        // A replay plays every recorded frame: a run in a window may go on past the home scene.
+        const bool home = session.menuReached() && options.replay.empty();
+        if (home || platform::Application::quitRequested()) break;
     }
     return 0;
 }

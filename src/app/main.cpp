@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GameOptions.h"
+#include "app/GameReplay.h"
 #include "app/GameRun.h"
 #include "app/OnlineServer.h"
 #include "platform/app/desktop/RunDesktop.h"
@@ -48,8 +49,9 @@ std::optional<int> ShowReminder(const std::vector<std::string>& args) {
 }
 
 // The game in a window until the player closes it (or --frames). Nothing when there is no
-// display: then one line says so and the caller runs the headless demo.
-std::optional<int> RunInWindow(const zentara::GameOptions& options) {
+// display: then one line says so and the caller runs the headless demo. `beforeSession` runs
+// once the window is up, just before the first scene is made (a recording starts there).
+std::optional<int> RunInWindow(const zentara::GameOptions& options, const std::function<void()>& beforeSession) {
     std::unique_ptr<zentara::GameSession> session;
     platform::DesktopRun run;
     run.window.fullscreen = options.fullscreen;
@@ -58,9 +60,10 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
     run.start = [&] {
         // A player's desktop shows the reminders; headless runs only keep them.
         platform::LocalNotifications::SetDesktopDelivery(true);
-        session = std::make_unique<zentara::GameSession>(zentara::SetupFrom(options));
         // In a window the player closes a full-screen ad; the self-playing demo lets it close itself.
         platform::AdNetwork::SetPlayerCloses(!options.autoplay);
+        if (beforeSession) beforeSession();
+        session = std::make_unique<zentara::GameSession>(zentara::SetupFrom(options));
         session->onEvent = [](const std::string& name) { std::cout << "event: " << name << '\n' << std::flush; };
         session->onResult = [](const zentara::GameResult& r) { std::cout << zentara::ResultLine(r) << '\n' << std::flush; };
     };
@@ -78,6 +81,38 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
 
 }  // namespace
 
+int RunHeadless(const zentara::GameOptions& options) {
+    platform::HeadlessApp headless(kHeadlessFrameSeconds);
+    return zentara::RunGame(options, headless, static_cast<float>(kHeadlessFrameSeconds), std::cout);
+}
+
+// The run of a new game, recorded when --record or the setting replay.keep asks for it.
+int RunNewGame(zentara::GameOptions options) {
+    std::string problem;
+    const zentara::OnlineServer server = zentara::OnlineServer::Start(platform::DataDirectory::Resolve(), &problem);
+    if (!problem.empty()) platform::Log::Warning(problem);
+    std::unique_ptr<platform::Replay::Recorder> recorder = zentara::OpenRecorder(options, &problem);
+    if (!recorder && !problem.empty()) return Fail(problem);
+    // Every game is a new one unless --seed fixes it; the line lets a run be repeated.
+    if (!options.seed) options.seed = platform::Random::EntropySeed();
+    std::cout << "seed: " << *options.seed << '\n' << std::flush;
+    bool recording = false;
+    auto startRecording = [&] {
+        if (!recorder || recording) return;
+        recorder->Start(zentara::RecordingHeader(options));
+        recording = true;
+    };
+    std::optional<int> code;
+    if (!options.headless) code = RunInWindow(options, startRecording);
+    if (!code) {
+        if (!options.headless) options.autoplay = true;  // nobody can play without a window: the demo plays itself
+        startRecording();
+        code = RunHeadless(options);
+    }
+    if (recorder && !recorder->Finish(&problem)) platform::Log::Warning(problem);
+    return *code;
+}
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (auto error = platform::Settings::Init(args)) return Fail(*error);
@@ -90,24 +125,12 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.scene > zentara::Scenes::kTerraceGame)
         return Fail("scene " + std::to_string(parsed.options.scene) + " is not in this build (0, 1, 2 or 3)");
-    if (auto error = platform::PlayerPrefs::OpenDefault()) return Fail(*error);
-    std::string problem;
-    const zentara::OnlineServer server = zentara::OnlineServer::Start(platform::DataDirectory::Resolve(), &problem);
-    if (!problem.empty()) platform::Log::Warning(problem);
-
-    zentara::GameOptions options = parsed.options;
-    // Every game is a new one unless --seed fixes it; the line lets a run be repeated.
-    if (!options.seed) options.seed = platform::Random::EntropySeed();
-    std::cout << "seed: " << *options.seed << '\n' << std::flush;
-    if (!options.headless) {
-        if (std::optional<int> code = RunInWindow(options)) {
-            platform::PlayerPrefs::Close();
-            return *code;
-        }
-        options.autoplay = true;  // nobody can play without a window: the demo plays itself
+    if (!parsed.options.replay.empty()) {
+        zentara::ReplayRunners runners{RunInWindow, RunHeadless};
+        return zentara::PlayReplay(parsed.options, runners);
     }
-    platform::HeadlessApp headless(kHeadlessFrameSeconds);
-    const int code = zentara::RunGame(options, headless, static_cast<float>(kHeadlessFrameSeconds), std::cout);
+    if (auto error = platform::PlayerPrefs::OpenDefault()) return Fail(*error);
+    const int code = RunNewGame(parsed.options);
     platform::PlayerPrefs::Close();
     return code;
 }

@@ -15,6 +15,7 @@ struct State {
     std::vector<std::function<void()>> pollHooks;
     std::vector<std::function<void()>> physicsHooks;
     double accumulator = 0;
+    FrameTap* tap = nullptr;
 };
 
 State& S() {
@@ -41,17 +42,28 @@ void PhysicsSteps() {
     Time::deltaTime = frameDelta;
 }
 
+// Step 1's input and frame time, through the tap when there is one.
+double BeginFrame(Backend& backend) {
+    const double seconds = backend.BeginFrame();
+    return S().tap ? S().tap->Begin(seconds) : seconds;
+}
+
+void EndFrame(Backend& backend) {
+    backend.EndFrame();
+    if (S().tap) S().tap->End();
+}
+
 // A frame while an overlay has the screen: input, the platform's polls, the overlay's own
 // components, its drawing and destruction; no physics, no routines, no delayed calls.
 void RunHeldFrame(Backend& backend) {
-    Time::BeginHeldFrame(backend.BeginFrame());
+    Time::BeginHeldFrame(BeginFrame(backend));
     for (auto& hook : S().pollHooks) hook();
     SceneLoop::RunPendingStarts();
     SceneLoop::RunUpdates();
     SceneLoop::RunLateUpdates();
     backend.Render();
     SceneLoop::EndFrame();
-    backend.EndFrame();
+    EndFrame(backend);
 }
 
 }  // namespace
@@ -61,7 +73,7 @@ void RunFrame(Backend& backend) {
         RunHeldFrame(backend);
         return;
     }
-    Time::BeginFrame(backend.BeginFrame());
+    Time::BeginFrame(BeginFrame(backend));
     for (auto& hook : S().pollHooks) hook();
     PhysicsSteps();
     SceneLoop::RunPendingStarts();
@@ -71,8 +83,10 @@ void RunFrame(Backend& backend) {
     backend.Render();
     Scheduler::ResumeEndOfFrame();
     SceneLoop::EndFrame();
-    backend.EndFrame();
+    EndFrame(backend);
 }
+
+void SetFrameTap(FrameTap* tap) { S().tap = tap; }
 
 void AddPollHook(std::function<void()> hook) { S().pollHooks.push_back(std::move(hook)); }
 void AddPhysicsStepHook(std::function<void()> hook) { S().physicsHooks.push_back(std::move(hook)); }

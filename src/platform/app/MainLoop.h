@@ -13,6 +13,19 @@ class Backend;
 
 namespace MainLoop {
 
+/// Sees every frame at its two ends, for recording a game and playing one back: Begin right
+/// after the backend has polled its input (it may replace the fed input, and returns the frame
+/// time to use), End once the frame is presented.
+class FrameTap {
+public:
+    virtual ~FrameTap() = default;
+    virtual double Begin(double frameSeconds) = 0;
+    virtual void End() {}
+};
+
+/// The tap of every frame from now on; null for none.
+void SetFrameTap(FrameTap* tap);
+
 /// Runs one whole frame with the given backend (a held one while an overlay has the screen).
 void RunFrame(Backend& backend);
 /// Systems polled in step 1 after input (the HTTP client, for one) and stepped with physics in step 2.

@@ -21,6 +21,7 @@ struct HttpRequest::State {
     long status = 0;
     bool done = false;
     bool failed = false;
+    std::uint64_t serial = 0;  // the order it started in (for recording and playback)
 };
 
 namespace {
@@ -30,6 +31,9 @@ using State = HttpRequest::State;
 struct Client {
     CURLM* multi = nullptr;
     std::vector<std::shared_ptr<State>> running;
+    std::uint64_t started = 0;
+    std::function<void(const Http::Outcome&)> recorder;
+    std::function<std::optional<Http::Outcome>(std::uint64_t, const std::string&)> playback;
 
     Client() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -111,6 +115,11 @@ void Configure(State& s, bool post) {
 
 HttpRequest Start(std::shared_ptr<State> state, bool post) {
     State& s = *state;
+    s.serial = ++C().started;
+    if (C().playback) {  // answered by Poll from the recording
+        C().running.push_back(state);
+        return HttpRequest(std::move(state));
+    }
     s.maxReply = MaxReplyBytes();
     s.easy = curl_easy_init();
     Configure(s, post);
@@ -129,6 +138,26 @@ HttpRequest Start(std::shared_ptr<State> state, bool post) {
 const std::string& Empty() {
     static const std::string empty;
     return empty;
+}
+
+// Tells the recorder, if any, how a request ended.
+void Record(const State& s) {
+    if (C().recorder) C().recorder(Http::Outcome{s.serial, s.url, s.status, s.failed, s.response, s.error});
+}
+
+// A frame of playback: the requests the recording says finished now end as they ended then.
+void PollPlayback() {
+    Client& c = C();
+    for (auto& s : c.running) {
+        std::optional<Http::Outcome> outcome = c.playback(s->serial, s->url);
+        if (!outcome) continue;
+        s->status = outcome->status;
+        s->failed = outcome->failed;
+        s->response = std::move(outcome->body);
+        s->error = std::move(outcome->error);
+        s->done = true;
+    }
+    std::erase_if(c.running, [](const auto& s) { return s->done; });
 }
 
 }  // namespace
@@ -161,6 +190,7 @@ HttpRequest PostForm(const std::string& url, const FormFields& fields) {
 void Poll() {
     Client& c = C();
     if (c.running.empty()) return;
+    if (c.playback) return PollPlayback();
     int active = 0;
     curl_multi_perform(c.multi, &active);
     int queued = 0;
@@ -169,16 +199,27 @@ void Poll() {
         State* s = nullptr;
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &s);
         Finish(*s, message->data.result);
+        Record(*s);
     }
     std::erase_if(c.running, [](const auto& s) { return s->done; });
 }
 
 std::size_t InFlight() { return C().running.size(); }
 
+void SetRecorder(std::function<void(const Outcome&)> recorder) {
+    C().recorder = std::move(recorder);
+    C().started = 0;
+}
+
+void SetPlayback(std::function<std::optional<Outcome>(std::uint64_t serial, const std::string& url)> answer) {
+    C().playback = std::move(answer);
+    C().started = 0;
+}
+
 void AbortAll() {
     Client& c = C();
     for (auto& s : c.running) {
-        curl_multi_remove_handle(c.multi, s->easy);
+        if (s->easy) curl_multi_remove_handle(c.multi, s->easy);
         curl_easy_cleanup(s->easy);
         s->easy = nullptr;
         s->failed = true;

@@ -11,7 +11,10 @@
 // http and https addresses are fetched.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +60,23 @@ void Poll();
 std::size_t InFlight();
 /// Ends every transfer at once; unfinished requests read as transport failures (shutdown, tests).
 void AbortAll();
+
+/// How one request ended, for recording a game and playing it back. Requests are numbered from
+/// 1 in the order they start, counted from the last SetRecorder or SetPlayback.
+struct Outcome {
+    std::uint64_t serial = 0;
+    std::string url;
+    long status = 0;
+    bool failed = false;
+    std::string body;
+    std::string error;
+};
+/// Told every request's outcome in the frame it finishes (an empty function stops it).
+void SetRecorder(std::function<void(const Outcome&)> recorder);
+/// With a playback, no request touches the network: every frame, each request still running is
+/// offered to `answer` (by number and address), and the outcome it returns finishes it in that
+/// frame. An empty function goes back to the network.
+void SetPlayback(std::function<std::optional<Outcome>(std::uint64_t serial, const std::string& url)> answer);
 
 /// name=value pairs joined with '&'; letters, digits and "*-._" kept, space as '+', all else %XX.
 std::string EncodeForm(const FormFields& fields);

@@ -59,6 +59,7 @@ std::shared_ptr<PermissionRequest> Request(std::string_view permission) {
 }
 
 void UseDialog(bool on) { S().dialog = on; }
+bool usesDialog() { return S().dialog; }
 
 void AnswerPending(bool grant) {
     std::vector<std::shared_ptr<PermissionRequest>> open;

@@ -41,6 +41,7 @@ bool HasUserAuthorized(std::string_view permission);
 std::shared_ptr<PermissionRequest> Request(std::string_view permission);
 /// The desktop backend: requests open the dialog instead of waiting for a test.
 void UseDialog(bool on);
+bool usesDialog();
 /// Answers every open request (the dialog's buttons; headless tests).
 void AnswerPending(bool grant);
 /// Requests not answered yet.

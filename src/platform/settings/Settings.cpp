@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <toml++/toml.h>
 
 #include "platform/log/Log.h"
@@ -271,6 +272,42 @@ bool GetBool(std::string_view key, bool fallback) {
     if (node.is_boolean()) return node.as_boolean()->get();
     WarnType(key, "true or false");
     return fallback;
+}
+
+}  // namespace platform::Settings
+
+namespace platform::Settings {
+namespace {
+
+// The leaves of `table` under `prefix`, as TOML value text, over what `out` holds already.
+void CollectLeaves(const toml::table& table, const std::string& prefix, std::map<std::string, std::string>& out) {
+    for (const auto& [name, node] : table) {
+        const std::string key = prefix.empty() ? std::string(name.str()) : prefix + "." + std::string(name.str());
+        if (const toml::table* inner = node.as_table()) {
+            CollectLeaves(*inner, key, out);
+            continue;
+        }
+        std::ostringstream text;
+        node.visit([&text](const auto& value) { text << value; });
+        out[key] = text.str();
+    }
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> Effective() {
+    if (!S().loaded) LoadBaseLayers();
+    std::map<std::string, std::string> merged;
+    for (const toml::table& layer : S().files) CollectLeaves(layer, "", merged);
+    for (const auto& [key, holder] : S().overrides) {
+        std::map<std::string, std::string> one;
+        CollectLeaves(holder, "", one);
+        if (auto it = one.find("v"); it != one.end()) merged[key] = it->second;
+    }
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (auto& [key, text] : merged)
+        if (!IsBuildSetting(key)) settings.emplace_back(key, std::move(text));
+    return settings;
 }
 
 }  // namespace platform::Settings

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::Settings {
@@ -49,5 +50,9 @@ std::int64_t GetInt(std::string_view key, std::int64_t fallback = 0);
 /// Integers are accepted as numbers too.
 double GetDouble(std::string_view key, double fallback = 0.0);
 bool GetBool(std::string_view key, bool fallback = false);
+
+/// Every setting in effect but the build's own, as dotted key and TOML value text (what Set
+/// takes back), sorted by key: what a recorded game needs to run again the same way.
+std::vector<std::pair<std::string, std::string>> Effective();
 
 }  // namespace platform::Settings
