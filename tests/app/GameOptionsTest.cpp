@@ -20,7 +20,7 @@ TEST(GameOptions, NoArgumentsGiveTheDefaults) {
 TEST(GameOptions, EveryFlagIsRead) {
     auto parsed = ParseGameOptions({"--headless", "--level", "7", "--mode", "multiplayer", "--view", "av",
                                     "--scene=1", "--seed", "18446744073709551615", "--autoplay", "--frames",
-                                    "300"});
+                                    "300", "--record", "game.zreplay"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const GameOptions& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -31,6 +31,11 @@ TEST(GameOptions, EveryFlagIsRead) {
     EXPECT_EQ(o.scene, 1);
     EXPECT_EQ(o.seed, 18446744073709551615ull);
     EXPECT_EQ(o.frames, 300);
+    EXPECT_EQ(o.record, "game.zreplay");
+    const GameOptions replay =
+        ParseGameOptions({"--replay=bug report.zreplay", "--headless", "--frames", "9", "--screenshot", "x.png"}).options;
+    EXPECT_EQ(replay.replay, "bug report.zreplay") << "a replay goes with the flags that only show it";
+    EXPECT_EQ(replay.frames, 9);
 }
 
 TEST(GameOptions, CareerModeAndEachViewName) {
@@ -45,7 +50,7 @@ TEST(GameOptions, HelpIsAFlagAndTheUsageNamesEveryFlag) {
     EXPECT_TRUE(ParseGameOptions({"--help"}).options.help);
     const std::string usage = zentara::GameUsage();
     for (const char* flag : {"--headless", "--data-dir", "--level", "--mode", "--view", "--scene", "--seed",
-                             "--autoplay", "--frames", "--help"})
+                             "--autoplay", "--frames", "--record", "--replay", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
@@ -83,6 +88,14 @@ TEST(GameOptions, BadInputIsRefusedWithAClearError) {
         {{"--fast"}, "unknown argument \"--fast\""},
         {{"--headless=yes"}, "unknown argument"},
         {{"level", "2"}, "unknown argument \"level\""},
+        {{"--record"}, "--record needs a value"},
+        {{"--record="}, "--record needs a file name"},
+        {{"--replay", ""}, "--replay needs a file name"},
+        {{"--replay", "a.zreplay", "--level", "3"}, "--level cannot go with --replay"},
+        {{"--mode", "multiplayer", "--replay", "a.zreplay"}, "--mode cannot go with --replay"},
+        {{"--replay", "a.zreplay", "--seed", "1"}, "--seed cannot go with --replay"},
+        {{"--replay", "a.zreplay", "--autoplay"}, "--autoplay cannot go with --replay"},
+        {{"--replay", "a.zreplay", "--record", "b.zreplay"}, "--record cannot go with --replay"},
     };
     for (const Case& c : cases) {
         auto parsed = ParseGameOptions(c.args);
