@@ -168,4 +168,25 @@ TEST_F(SettingsTest, TheProgramCarriesTheShippedFileAsTheBuildFoundIt) {
     EXPECT_EQ(GetInt("net.timeoutSeconds"), 10);
 }
 
+TEST_F(SettingsTest, TheEffectiveSettingsSetBackGiveTheSameValuesAndLeaveTheBuildsOwnOut) {
+    const auto base = dir.Write("base.toml",
+                                "[net]\ntimeoutSeconds = 10\nmaxReplyBytes = 5\n[a.b]\ntext = \"it's \\\"quoted\\\"\"\n"
+                                "flag = true\nreal = 0.1\n[codec]\nprogressPassphrase = \"secret\"\n");
+    const auto top = dir.Write("top.toml", "[net]\ntimeoutSeconds = 3\n");
+    ASSERT_FALSE(platform::Settings::LoadShipped({base, top}));  // the shipped [codec] too
+    platform::Settings::Set("net.maxReplyBytes", "9");
+    const auto effective = platform::Settings::Effective();
+    for (const auto& [key, text] : effective) EXPECT_NE(key.rfind("codec.", 0), 0u) << key;
+    EXPECT_TRUE(std::is_sorted(effective.begin(), effective.end()));
+    platform::Settings::Reset();
+    ASSERT_FALSE(platform::Settings::LoadFiles({}));
+    for (const auto& [key, text] : effective) platform::Settings::Set(key, text);
+    EXPECT_EQ(GetInt("net.timeoutSeconds"), 3);
+    EXPECT_EQ(GetInt("net.maxReplyBytes"), 9);
+    EXPECT_EQ(GetString("a.b.text"), "it's \"quoted\"");
+    EXPECT_TRUE(GetBool("a.b.flag"));
+    EXPECT_EQ(GetDouble("a.b.real"), 0.1);
+    EXPECT_EQ(GetInt("replay.keep", -1), 0) << "the shipped layer counts too";
+}
+
 }  // namespace
