@@ -94,6 +94,23 @@ void BM_StoreAndReadBack(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreAndReadBack);
 
+// A write that keeps the text it replaces in the history (what the record stores do), beside a
+// plain write of the same changing texts: the history's cost is the difference.
+void StoreChanging(benchmark::State& state, bool keepHistory) {
+    TheStore();
+    SaveState record;
+    for (auto _ : state) {
+        record.tokens += 1;
+        const std::string envelope = SaveHelper::Encrypt(SaveHelper::Serialize(record));
+        if (keepHistory) platform::PlayerPrefs::SetStringKeepingHistory("bench-history", envelope);
+        else platform::PlayerPrefs::SetString("bench-plain", envelope);
+    }
+}
+void BM_StorePlain(benchmark::State& state) { StoreChanging(state, false); }
+void BM_StoreKeepingHistory(benchmark::State& state) { StoreChanging(state, true); }
+BENCHMARK(BM_StorePlain);
+BENCHMARK(BM_StoreKeepingHistory);
+
 }  // namespace
 
 BENCHMARK_MAIN();
