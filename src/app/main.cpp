@@ -91,8 +91,9 @@ int RunNewGame(zentara::GameOptions options) {
     std::string problem;
     const zentara::OnlineServer server = zentara::OnlineServer::Start(platform::DataDirectory::Resolve(), &problem);
     if (!problem.empty()) platform::Log::Warning(problem);
-    std::unique_ptr<platform::Replay::Recorder> recorder = zentara::OpenRecorder(options, &problem);
-    if (!recorder && !problem.empty()) return Fail(problem);
+    std::string recordError;
+    std::unique_ptr<platform::Replay::Recorder> recorder = zentara::OpenRecorder(options, &recordError);
+    if (!recorder && !recordError.empty()) return Fail(recordError);
     // Every game is a new one unless --seed fixes it; the line lets a run be repeated.
     if (!options.seed) options.seed = platform::Random::EntropySeed();
     std::cout << "seed: " << *options.seed << '\n' << std::flush;
@@ -109,7 +110,7 @@ int RunNewGame(zentara::GameOptions options) {
         startRecording();
         code = RunHeadless(options);
     }
-    if (recorder && !recorder->Finish(&problem)) platform::Log::Warning(problem);
+    if (recorder && !recorder->Finish(&recordError)) platform::Log::Warning(recordError);
     return *code;
 }
 
