@@ -70,6 +70,7 @@ struct Outcome {
     bool failed = false;
     std::string body;
     std::string error;
+    bool operator==(const Outcome&) const = default;
 };
 /// Told every request's outcome in the frame it finishes (an empty function stops it).
 void SetRecorder(std::function<void(const Outcome&)> recorder);

@@ -99,15 +99,7 @@ void ExpectSameFrame(const Replay::Frame& read, const Replay::Frame& written) {
     EXPECT_EQ(r.touchSupported, w.touchSupported);
     EXPECT_EQ(read.input.scroll, written.input.scroll);
     EXPECT_EQ(read.input.text, written.input.text);
-    ASSERT_EQ(read.http.size(), written.http.size());
-    for (std::size_t i = 0; i < read.http.size(); ++i) {
-        EXPECT_EQ(read.http[i].serial, written.http[i].serial);
-        EXPECT_EQ(read.http[i].url, written.http[i].url);
-        EXPECT_EQ(read.http[i].status, written.http[i].status);
-        EXPECT_EQ(read.http[i].failed, written.http[i].failed);
-        EXPECT_EQ(read.http[i].body, written.http[i].body);
-        EXPECT_EQ(read.http[i].error, written.http[i].error);
-    }
+    EXPECT_TRUE(read.http == written.http);
 }
 
 TEST(ReplayFileTest, WhatIsWrittenReadsBackTheSame) {
