@@ -24,7 +24,7 @@ namespace zentara {
 namespace {
 
 using platform::PlayerPrefs;
-using platform::Replay::Header;
+using Replay::Header;
 namespace fs = std::filesystem;
 
 // The setting that names the data directory: a replay has its own, so it is never recorded.
@@ -40,8 +40,8 @@ std::string Text(T value) {
     return std::string(text, end);
 }
 
-std::vector<platform::Replay::PrefEntry> StoreEntries() {
-    std::vector<platform::Replay::PrefEntry> entries;
+std::vector<Replay::PrefEntry> StoreEntries() {
+    std::vector<Replay::PrefEntry> entries;
     for (const std::string& key : PlayerPrefs::Keys()) {
         switch (PlayerPrefs::TypeOf(key)) {
             case PlayerPrefs::EntryType::Int: entries.push_back({key, 'i', Text(PlayerPrefs::GetInt(key))}); break;
@@ -53,7 +53,7 @@ std::vector<platform::Replay::PrefEntry> StoreEntries() {
     return entries;
 }
 
-bool StoreEntry(const platform::Replay::PrefEntry& e) {
+bool StoreEntry(const Replay::PrefEntry& e) {
     if (e.type == 'i') {
         int value = 0;
         auto [end, ec] = std::from_chars(e.value.data(), e.value.data() + e.value.size(), value);
@@ -112,7 +112,7 @@ std::optional<std::string> ReadReplayText(const std::string& path, std::string* 
 }
 
 // The recorded game's options over the given ones (the window, the frames, the screenshot).
-GameOptions ReplayedOptions(GameOptions o, const platform::Replay::Recording& r) {
+GameOptions ReplayedOptions(GameOptions o, const Replay::Recording& r) {
     const Header& h = r.header;
     auto number = [&](const char* name) -> std::optional<long> {
         const auto text = h.Option(name);
@@ -133,11 +133,17 @@ GameOptions ReplayedOptions(GameOptions o, const platform::Replay::Recording& r)
     return o;
 }
 
+// A replay file is outside input (a bug report may come from anyone): of its settings, those
+// that choose where the data lives, the build's own, and the program a reminder runs are not taken.
+bool TakenFromReplay(std::string_view key) {
+    return key != kDataDirSetting && !key.starts_with("codec.") && !key.starts_with("notifications.");
+}
+
 // A fresh store in `dir` with the recorded entries, the recorded settings in effect, and HOME
 // and the XDG folders inside `dir`, so that the replay writes nothing of the player's.
 std::optional<std::string> PrepareCopy(const Header& h, const std::string& dir) {
     for (const auto& [key, value] : h.settings)
-        if (key != kDataDirSetting && !key.starts_with("codec.")) platform::Settings::Set(key, value);
+        if (TakenFromReplay(key)) platform::Settings::Set(key, value);
     platform::Settings::SetString(kDataDirSetting, dir + "/data");
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         setenv(name, (dir + "/" + name).c_str(), 1);
@@ -154,7 +160,9 @@ void ApplyRecordedPlatform(const Header& h) {
     platform::Permission::UseDialog(on("dialog"));
     platform::SystemInfo::supportsGyroscope = on("gyroscope");
     platform::SystemInfo::supportsAccelerometer = on("accelerometer");
+    // A replay shows no reminders and opens no pages in the player's browser.
     platform::LocalNotifications::SetDesktopDelivery(false);
+    platform::Application::urlOpener = nullptr;
 }
 
 // A folder of the replay's own, removed with everything in it when the replay ends.
@@ -193,7 +201,7 @@ Header RecordingHeader(const GameOptions& options) {
     return h;
 }
 
-std::unique_ptr<platform::Replay::Recorder> OpenRecorder(const GameOptions& options, std::string* error) {
+std::unique_ptr<Replay::Recorder> OpenRecorder(const GameOptions& options, std::string* error) {
     std::string path = options.record;
     if (path.empty()) {
         const std::int64_t keep = platform::Settings::GetInt("replay.keep", 0);
@@ -201,14 +209,14 @@ std::unique_ptr<platform::Replay::Recorder> OpenRecorder(const GameOptions& opti
         path = KeptReplayPath(std::min<std::int64_t>(keep, 1000), error);
         if (path.empty()) return nullptr;
     }
-    return platform::Replay::Recorder::Create(path, error);
+    return Replay::Recorder::Create(path, error);
 }
 
 int PlayReplay(const GameOptions& given, const ReplayRunners& runners) {
     std::string error;
     const auto text = ReadReplayText(given.replay, &error);
-    std::optional<platform::Replay::Recording> recording;
-    if (text) recording = platform::Replay::Read(*text, given.replay, &error);
+    std::optional<Replay::Recording> recording;
+    if (text) recording = Replay::Read(*text, given.replay, &error);
     if (!recording) {
         platform::Log::Error(error);
         return 1;
@@ -229,7 +237,7 @@ int PlayReplay(const GameOptions& given, const ReplayRunners& runners) {
     }
     const GameOptions options = ReplayedOptions(given, *recording);
     std::cout << "seed: " << *options.seed << '\n' << std::flush;
-    platform::Replay::Player player(std::move(*recording));
+    Replay::Player player(std::move(*recording));
     auto start = [&] {
         ApplyRecordedPlatform(player.header());
         player.Start();

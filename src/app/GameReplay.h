@@ -1,4 +1,4 @@
-// Recording the game's run and playing a recording back (the file: platform/app/ReplayFile.h).
+// Recording the game's run and playing a recording back (the file: app/ReplayFile.h).
 //
 // What a replay reproduces: the seed, the start choices (scene, level, mode, view), the settings
 // in effect (never the build's passphrases), every entry of the preferences store at the start,
@@ -20,19 +20,19 @@
 #include <string>
 
 #include "app/GameOptions.h"
-#include "platform/app/ReplayFile.h"
-#include "platform/app/ReplayTaps.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayTaps.h"
 
 namespace zentara {
 
 /// The header of a run about to start: the game the options choose, the clock now, the settings,
 /// the store's entries and the platform's start choices (after a window is open).
-platform::Replay::Header RecordingHeader(const GameOptions& options);
+Replay::Header RecordingHeader(const GameOptions& options);
 
 /// The recorder this run asks for: --record FILE, else with the setting replay.keep = N > 0 a
 /// new file in the data directory's "replays" folder, keeping the newest N. Null when none is
 /// asked for; null with one line in *error when the file cannot be written.
-std::unique_ptr<platform::Replay::Recorder> OpenRecorder(const GameOptions& options, std::string* error);
+std::unique_ptr<Replay::Recorder> OpenRecorder(const GameOptions& options, std::string* error);
 
 /// Plays options.replay back, headless or in a window as the options say. Returns the exit code;
 /// a replay that cannot be read, is cut or damaged, or goes another way than the recording ends

@@ -92,7 +92,7 @@ int RunNewGame(zentara::GameOptions options) {
     const zentara::OnlineServer server = zentara::OnlineServer::Start(platform::DataDirectory::Resolve(), &problem);
     if (!problem.empty()) platform::Log::Warning(problem);
     std::string recordError;
-    std::unique_ptr<platform::Replay::Recorder> recorder = zentara::OpenRecorder(options, &recordError);
+    std::unique_ptr<zentara::Replay::Recorder> recorder = zentara::OpenRecorder(options, &recordError);
     if (!recorder && !recordError.empty()) return Fail(recordError);
     // Every game is a new one unless --seed fixes it; the line lets a run be repeated.
     if (!options.seed) options.seed = platform::Random::EntropySeed();

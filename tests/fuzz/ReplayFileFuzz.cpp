@@ -3,10 +3,10 @@
 #include <string>
 
 #include "fuzz/FuzzTarget.h"
-#include "platform/app/ReplayFile.h"
+#include "app/ReplayFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    namespace Replay = platform::Replay;
+    namespace Replay = zentara::Replay;
     std::string error;
     const auto recording = Replay::Read(fuzz::Text(data, size), "input", &error);
     if (!recording) {

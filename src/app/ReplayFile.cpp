@@ -1,10 +1,13 @@
-#include "platform/app/ReplayFile.h"
+#include "app/ReplayFile.h"
 
 #include <charconv>
 #include <cstdio>
 #include <map>
 
-namespace platform::Replay {
+namespace zentara::Replay {
+
+using namespace platform;  // the engine's input, math and HTTP types a recording is made of
+
 namespace {
 
 using detail::InputEvent;
@@ -367,4 +370,4 @@ std::optional<Recording> Read(std::string_view text, const std::string& name, st
     return r;
 }
 
-}  // namespace platform::Replay
+}  // namespace zentara::Replay

@@ -1,4 +1,4 @@
-#include "platform/app/ReplayTaps.h"
+#include "app/ReplayTaps.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,9 @@
 #include "platform/device/Application.h"
 #include "platform/time/Clock.h"
 
-namespace platform::Replay {
+namespace zentara::Replay {
+using namespace platform;  // the clock, input, screen and HTTP hooks the taps set
+
 namespace {
 
 double OffsetHours(std::int64_t seconds) { return static_cast<double>(seconds) / 3600.0; }
@@ -157,4 +159,4 @@ std::string Player::Problem() const {
     return recording_.problem;
 }
 
-}  // namespace platform::Replay
+}  // namespace zentara::Replay

@@ -1,4 +1,4 @@
-// Recording a run and playing one back, frame by frame, at the main loop's tap (ReplayFile.h
+// Recording a run and playing one back, frame by frame, at the main loop's tap (replay/ReplayFile.h
 // has the format). What varies from run to run is taken at the start of every frame: the frame
 // time, the wall clock (frozen for the frame, so every read in it agrees), the input as fed, the
 // screen size, the focus, a quit; and each HTTP request's outcome in the frame it finished.
@@ -11,9 +11,11 @@
 #include <string>
 
 #include "platform/app/MainLoop.h"
-#include "platform/app/ReplayFile.h"
+#include "app/ReplayFile.h"
 
-namespace platform::Replay {
+namespace zentara::Replay {
+
+namespace MainLoop = platform::MainLoop;
 
 class Recorder : public MainLoop::FrameTap {
 public:
@@ -73,4 +75,4 @@ private:
     std::string divergence_;
 };
 
-}  // namespace platform::Replay
+}  // namespace zentara::Replay

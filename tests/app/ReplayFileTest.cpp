@@ -1,10 +1,10 @@
 // The replay file: what is written reads back the same, any changed byte is found, and a
 // recording plays back into the frame's input, time, clock and HTTP answers.
-#include "platform/app/ReplayFile.h"
+#include "app/ReplayFile.h"
 
 #include <gmock/gmock.h>
 
-#include "platform/app/ReplayTaps.h"
+#include "app/ReplayTaps.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
 #include "platform/time/Clock.h"
@@ -14,6 +14,7 @@
 namespace {
 
 using namespace platform;
+namespace Replay = zentara::Replay;
 using detail::InputEvent;
 using Kind = InputEvent::Kind;
 using ::testing::HasSubstr;

@@ -46,7 +46,11 @@
 #include "platform/input/FedInput.h"
 #include "platform/net/Http.h"
 
-namespace platform::Replay {
+namespace zentara::Replay {
+
+// The engine's pieces a recording is made of.
+namespace InputFeed = platform::InputFeed;
+namespace Http = platform::Http;
 
 inline constexpr int kVersion = 1;
 
@@ -98,4 +102,4 @@ struct Recording {
 /// one that does not read, and the problem with it.
 std::optional<Recording> Read(std::string_view text, const std::string& name, std::string* error);
 
-}  // namespace platform::Replay
+}  // namespace zentara::Replay
