@@ -1,6 +1,12 @@
 // The pending reminders of a data directory, kept in its reminders.json so that they outlive
 // the run. A file that is unreadable or not ours counts as no reminders; an entry with a wrong
-// field is skipped, the others are kept.
+// field is skipped, the others are kept. The file is outside input: a due time beyond the
+// calendar or a timer that is not one of ours skips its entry, and colour components are held
+// to 0..1.
+//
+// The game and a timer's --show-reminder process both change the file; each change (read,
+// show, write) is made under the data directory's reminder lock, so one reminder is never
+// shown by both.
 #pragma once
 
 #include <optional>
@@ -11,6 +17,9 @@
 
 namespace platform::ReminderStore {
 
+/// The latest due time an entry may have: the last tick of the year 9999.
+inline constexpr std::int64_t kLatestDueTicks = 3'155'378'975'999'999'999;
+
 /// The file in the data directory; empty when there is no data directory.
 std::string Path();
 std::vector<Reminder> Load();
@@ -19,5 +28,25 @@ std::optional<std::string> Save(const std::vector<Reminder>& reminders);
 
 std::string ToJson(const std::vector<Reminder>& reminders);
 std::vector<Reminder> FromJson(const std::string& text);
+
+/// A user timer name the game makes: "zentara-reminder-" then eight hex digits, "-" and the
+/// id ("m" before a negative one's digits). Only such units are ever stopped.
+bool IsTimerName(const std::string& unit);
+
+/// The reminder lock of the data directory (an exclusive lock on reminders.lock beside the
+/// file), held while the object lives.
+class Lock {
+public:
+    /// Takes it, waiting for another holder when `wait`; nothing when it is held elsewhere (and
+    /// not waited for) or cannot be had, with the reason in *error.
+    static std::optional<Lock> Take(bool wait, std::string* error);
+    Lock(Lock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Lock& operator=(Lock&&) = delete;
+    ~Lock();
+
+private:
+    explicit Lock(int fd) : fd_(fd) {}
+    int fd_;
+};
 
 }  // namespace platform::ReminderStore
