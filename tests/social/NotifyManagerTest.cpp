@@ -122,11 +122,11 @@ TEST_F(NotifyManagerTest, WhileAnotherProcessHoldsTheRemindersTheGameShowsNoneOf
     StartScene();
     Clock::Advance(86000 * kSecond);
     {
-        std::string why;
-        auto held = ReminderStore::Lock::Take(/*wait=*/false, &why);
-        ASSERT_TRUE(held) << why;
-        EXPECT_FALSE(ReminderStore::Lock::Take(/*wait=*/false, &why)) << "one holder at a time";
-        EXPECT_NE(why.find("in use"), std::string::npos) << why;
+        const ReminderStore::Lock held = ReminderStore::Lock::Take(/*wait=*/false);
+        ASSERT_EQ(held.state(), ReminderStore::Lock::State::Held) << held.error();
+        const ReminderStore::Lock second = ReminderStore::Lock::Take(/*wait=*/false);
+        EXPECT_EQ(second.state(), ReminderStore::Lock::State::Busy) << "one holder at a time";
+        EXPECT_NE(second.error().find("in use"), std::string::npos) << second.error();
         Frames(3);
         EXPECT_TRUE(LocalNotifications::shown().empty());
         EXPECT_EQ(LocalNotifications::Pending().size(), 1u);

@@ -102,10 +102,11 @@ bool IsDue(const Reminder& r, std::int64_t now, bool atStart) {
 // A reminder leaves the file only once it was shown; one the desktop would not take stays for
 // a later try. A frame never waits for the lock: a timer's process that holds it is showing one.
 void ShowDue(std::int64_t now, bool atStart) {
-    std::string why;
-    const auto lock = ReminderStore::Lock::Take(/*wait=*/false, &why);
-    if (!lock) return;
+    const ReminderStore::Lock lock = ReminderStore::Lock::Take(/*wait=*/false);
+    if (lock.state() == ReminderStore::Lock::State::Busy) return;
+    if (lock.state() == ReminderStore::Lock::State::Failed) Warn(lock.error() + "; showing the reminders unlocked");
     Reload();
+    std::string why;
     std::vector<Reminder> shown;
     std::erase_if(S().pending, [&](const Reminder& r) {
         if (!IsDue(r, now, atStart)) return false;
@@ -122,12 +123,12 @@ void ShowDue(std::int64_t now, bool atStart) {
     for (const Reminder& r : shown) Withdraw(r);
 }
 
-// The lock for a change the caller cannot skip; without it the change goes ahead (a warning
-// says so), as a reminder the player asked for matters more than a rare double.
-std::optional<ReminderStore::Lock> LockToChange() {
-    std::string why;
-    auto lock = ReminderStore::Lock::Take(/*wait=*/true, &why);
-    if (!lock) Warn(why);
+// The lock for a change that must not be skipped; one that cannot be had at all (an unwritable
+// data directory) lets the change go ahead with a warning: a reminder shown twice is better than
+// one lost.
+ReminderStore::Lock LockToChange() {
+    ReminderStore::Lock lock = ReminderStore::Lock::Take(/*wait=*/true);
+    if (lock.state() != ReminderStore::Lock::State::Held) Warn(lock.error() + "; going on unlocked");
     return lock;
 }
 
@@ -196,18 +197,14 @@ bool desktopDelivery() { return S().desktop; }
 const std::vector<Reminder>& shown() { return S().shown; }
 
 int ShowDueReminder(int id, std::string* why) {
-    std::string error;
-    const auto lock = ReminderStore::Lock::Take(/*wait=*/true, &error);
-    if (!lock) {
-        if (why) *why = error;
-        return 1;
-    }
+    const ReminderStore::Lock lock = LockToChange();
     Reload();
     const std::int64_t now = Clock::UtcNowTicks();
     auto it = std::find_if(S().pending.begin(), S().pending.end(), [&](const Reminder& r) { return r.params.id == id; });
     // Cancelled, replaced by a later one, or shown by the game already: nothing to do.
     if (it == S().pending.end() || it->dueUtcTicks > now + kEarlyTicks) return 0;
     // Not shown: it stays in the file, and the game shows it at its next start.
+    std::string error;
     if (!Show(*it, &error)) {
         if (why) *why = error;
         return 1;

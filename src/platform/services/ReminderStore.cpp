@@ -143,27 +143,25 @@ std::optional<std::string> Save(const std::vector<Reminder>& reminders) {
     return FileIO::WriteAllText(path, ToJson(reminders));
 }
 
-std::optional<Lock> Lock::Take(bool wait, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<Lock> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
+Lock Lock::Take(bool wait) {
     const std::string path = Path();
-    if (path.empty()) return fail("no data directory for the reminders");
+    if (path.empty()) return {State::Failed, -1, "no data directory for the reminders"};
     const std::filesystem::path lockPath = std::filesystem::path(path).replace_filename("reminders.lock");
-    if (auto why = DataDirectory::Ensure(lockPath.parent_path().string())) return fail(*why);
+    if (auto why = DataDirectory::Ensure(lockPath.parent_path().string())) return {State::Failed, -1, *why};
     const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return fail("cannot open " + lockPath.string() + ": " + std::strerror(errno));
+    if (fd < 0) return {State::Failed, -1, "cannot open " + lockPath.string() + ": " + std::strerror(errno)};
     int r;
     do r = flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
     while (r != 0 && errno == EINTR);
-    if (r != 0) {
-        const int why = errno;
-        close(fd);
-        return fail(why == EWOULDBLOCK ? "the reminders are in use by another process"
-                                       : "cannot lock " + lockPath.string() + ": " + std::strerror(why));
-    }
-    return Lock(fd);
+    if (r == 0) return {State::Held, fd, ""};
+    const int why = errno;
+    close(fd);
+    if (why == EWOULDBLOCK) return {State::Busy, -1, "the reminders are in use by another process"};
+    return {State::Failed, -1, "cannot lock " + lockPath.string() + ": " + std::strerror(why)};
+}
+
+Lock::Lock(Lock&& other) noexcept : state_(other.state_), fd_(other.fd_), error_(std::move(other.error_)) {
+    other.fd_ = -1;
 }
 
 Lock::~Lock() {

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/LocalNotifications.h"
@@ -37,16 +38,23 @@ bool IsTimerName(const std::string& unit);
 /// file), held while the object lives.
 class Lock {
 public:
-    /// Takes it, waiting for another holder when `wait`; nothing when it is held elsewhere (and
-    /// not waited for) or cannot be had, with the reason in *error.
-    static std::optional<Lock> Take(bool wait, std::string* error);
-    Lock(Lock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    enum class State { Held, Busy, Failed };
+
+    /// Takes it, waiting for another holder when `wait`. Busy: another process holds it (only
+    /// when not waiting); Failed: it cannot be had at all (error() says why).
+    static Lock Take(bool wait);
+    Lock(Lock&& other) noexcept;
     Lock& operator=(Lock&&) = delete;
     ~Lock();
 
+    State state() const { return state_; }
+    const std::string& error() const { return error_; }
+
 private:
-    explicit Lock(int fd) : fd_(fd) {}
+    Lock(State state, int fd, std::string error) : state_(state), fd_(fd), error_(std::move(error)) {}
+    State state_;
     int fd_;
+    std::string error_;
 };
 
 }  // namespace platform::ReminderStore
