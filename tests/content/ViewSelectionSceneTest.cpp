@@ -270,6 +270,21 @@ TEST_F(ViewChoiceTest, EachViewIsSavedInBothRecordsLoggedAndFadesToTheHomeScene)
     }
 }
 
+TEST_F(ViewChoiceTest, ChoicesClickedWhileTheFadeOutRunsDoNothing) {
+    Permission::SetGranted(Permission::kCamera, true);
+    platform::Selectable* gyro = Control("Gyro");
+    platform::Selectable* vr = Control("VR");
+    ASSERT_TRUE(gyro && vr);
+    ASSERT_TRUE(Click("Normal"));
+    ASSERT_TRUE(FadeManager::instance->isFadingOut());
+    Click(*gyro);  // two more within a tenth of a second, well inside the fade
+    Click(*vr);
+    EXPECT_EQ(events, std::vector<std::string>{"Normal"});
+    ExpectSaved({"Normal", false, false, false, "Normal"});
+    ASSERT_TRUE(RunUntilAnswered([&] { return ActiveScene() == Scenes::kMainMenu; }, 10));
+    EXPECT_EQ(events, std::vector<std::string>{"Normal"});
+}
+
 TEST_F(ViewChoiceTest, ACameraViewFirstAsksForTheCameraAndIsChosenOnlyByTheNextTap) {
     ASSERT_TRUE(Click("AR"));
     EXPECT_EQ(Permission::pendingCount(), 1);

@@ -15,7 +15,9 @@ std::optional<std::string> WriteWhole(const std::string& path, const char* data,
     const std::string temporary = path + ".part-" + std::to_string(::getpid());
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) return "cannot write " + path + ": " + std::strerror(errno);
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    // On the disk before the rename: a crash after it must not leave an empty file in its place.
+    const bool written = (size == 0 || std::fwrite(data, 1, size, file) == size) && std::fflush(file) == 0 &&
+                         ::fsync(::fileno(file)) == 0;
     const int writeError = errno;
     if (std::fclose(file) != 0 || !written) {
         std::remove(temporary.c_str());

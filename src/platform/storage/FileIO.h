@@ -8,8 +8,8 @@
 
 namespace platform::FileIO {
 
-/// Writes the bytes to path, replacing any earlier file whole (written beside it, then renamed
-/// over it, so a reader never sees half a file). Missing folders are not created. Returns an
+/// Writes the bytes to path, replacing any earlier file whole (written beside it and flushed to
+/// the disk, then renamed over it, so a reader never sees half a file, nor a crash an empty one). Missing folders are not created. Returns an
 /// error line naming the path, or nothing on success.
 std::optional<std::string> WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::optional<std::string> WriteAllText(const std::string& path, const std::string& text);
