@@ -61,11 +61,12 @@ std::string_view RoutePath(Route route) {
 }
 
 Endpoints::Endpoints(std::vector<AppTables> apps, const CountryLocator& locator, Matchmaker& matchmaker,
-                     std::function<void()> queryFailed)
+                     std::function<void()> queryFailed, std::function<bool()> healthy)
     : apps_(std::move(apps)),
       locator_(locator),
       matchmaker_(matchmaker),
-      queryFailed_(std::move(queryFailed)) {}
+      queryFailed_(std::move(queryFailed)),
+      healthy_(std::move(healthy)) {}
 
 Answer Endpoints::Handle(Route route, const std::optional<FormFields>& form, const IpAddress& client) {
     switch (route) {
@@ -81,6 +82,7 @@ Answer Endpoints::Handle(Route route, const std::optional<FormFields>& form, con
 // The game reads countryCode and asks again later when there is none, so a caller the database
 // cannot place gets no guess.
 Reply Endpoints::Country(const IpAddress& client) const {
+    if (healthy_ && !healthy_()) return Reply{503, R"({"status":"fail","message":"storage unavailable"})", true};
     if (auto country = locator_.CountryOf(client)) return Reply{200, nlohmann::json{{"countryCode", *country}}.dump(), true};
     return Reply{200, R"({"status":"fail","message":"address not located"})", true};
 }

@@ -43,9 +43,10 @@ using Answer = std::variant<Reply, DeferredWrite>;
 
 class Endpoints {
 public:
-    /// `queryFailed` runs (thread-safe) each time the opponent query fails.
+    /// `queryFailed` runs (thread-safe) each time the opponent query fails; `healthy` says whether
+    /// writes can last (GET /json, the balancer's health check, answers 503 while they cannot).
     Endpoints(std::vector<AppTables> apps, const CountryLocator& locator, Matchmaker& matchmaker,
-              std::function<void()> queryFailed = {});
+              std::function<void()> queryFailed = {}, std::function<bool()> healthy = {});
 
     /// `form` is nullopt when the body was malformed (or not a form); `client` is who asked
     /// (GET /json locates it). Thread-safe.
@@ -61,6 +62,7 @@ private:
     const CountryLocator& locator_;
     Matchmaker& matchmaker_;
     std::function<void()> queryFailed_;
+    std::function<bool()> healthy_;
 };
 
 }  // namespace zentara::server

@@ -63,7 +63,8 @@ Server::Server(const ServerConfig& config) {
     ThreadCpusScope others(cpus.others);  // the HTTP and metrics threads
     matchmaker_ = std::make_unique<Matchmaker>(*readers_, config.roster, config.recentWindow);
     endpoints_ = std::make_unique<Endpoints>(config.apps, *locator_, *matchmaker_,
-                                             [metrics = metrics_.get()] { metrics->CountDatabaseFailure(DatabaseFailure::Query); });
+                                             [metrics = metrics_.get()] { metrics->CountDatabaseFailure(DatabaseFailure::Query); },
+                                             [store = store_.get()] { return store->Healthy(); });
     HttpOptions http{config.host, config.port, httpThreads_, config.timeoutSeconds, config.requestDeadlineSeconds,
                      config.connectionLimit, config.perAddressLimit, config.trustedProxies};
     http_ = std::make_unique<HttpServer>(http, *endpoints_, *committer_, *log_, *metrics_);
