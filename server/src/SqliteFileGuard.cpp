@@ -26,30 +26,27 @@ bool FileGuard::ReadStamp(int fd, uint32_t& stamp) {
     return true;
 }
 
-FileGuard::FileGuard(std::string path, uint32_t stamp) : path_(std::move(path)), stamp_(stamp), stampOnDisk_(stamp) {
-    int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+FileGuard::FileGuard(std::string path, uint32_t stamp)
+    : path_(std::move(path)), fd_(open(path_.c_str(), O_RDONLY | O_CLOEXEC)), stamp_(stamp), stampOnDisk_(stamp) {
     struct stat file {};
-    if (fd >= 0 && fstat(fd, &file) == 0) {
-        device_ = file.st_dev;
-        inode_ = file.st_ino;
-        // Before the first checkpoint after the stamp was set, the header still has the old one.
-        uint32_t onDisk = 0;
-        if (ReadStamp(fd, onDisk)) stampOnDisk_ = onDisk;
-        emptyAtStart_ = file.st_size == 0;
-    }
-    if (fd >= 0) close(fd);
+    if (fd_ < 0 || fstat(fd_, &file) != 0) return;  // then nothing is ever found intact
+    device_ = file.st_dev;
+    inode_ = file.st_ino;
+    // Before the first checkpoint after the stamp was set, the header still has the old one.
+    uint32_t onDisk = 0;
+    if (ReadStamp(fd_, onDisk)) stampOnDisk_ = onDisk;
+    emptyAtStart_ = file.st_size == 0;
+}
+
+FileGuard::~FileGuard() {
+    if (fd_ >= 0) close(fd_);
 }
 
 bool FileGuard::Check() const {
-    int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat file {};
+    if (fd_ < 0 || stat(path_.c_str(), &file) != 0 || file.st_dev != device_ || file.st_ino != inode_) return false;
     uint32_t stamp = 0;
-    bool same = fstat(fd, &file) == 0 && file.st_dev == device_ && file.st_ino == inode_ &&
-                ((emptyAtStart_ && file.st_size == 0) ||
-                 (ReadStamp(fd, stamp) && (stamp == stamp_ || stamp == stampOnDisk_)));
-    close(fd);
-    return same;
+    return (emptyAtStart_ && file.st_size == 0) || (ReadStamp(fd_, stamp) && (stamp == stamp_ || stamp == stampOnDisk_));
 }
 
 bool FileGuard::Intact() {

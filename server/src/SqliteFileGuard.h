@@ -17,6 +17,9 @@ public:
     /// Takes the file now at `path` as the server's own: its device and inode, and the stamp in
     /// its header (`stamp`, or the one the header holds now until a checkpoint writes `stamp`).
     FileGuard(std::string path, uint32_t stamp);
+    ~FileGuard();
+    FileGuard(const FileGuard&) = delete;
+    FileGuard& operator=(const FileGuard&) = delete;
 
     /// True while the file at the path is the one opened, with a database header carrying its
     /// stamp. Once false, false for good (logged once). Thread-safe.
@@ -32,6 +35,7 @@ private:
     bool Check() const;
 
     std::string path_;
+    int fd_ = -1;  // the file opened, to read its header while the path still leads to it
     dev_t device_ = 0;
     ino_t inode_ = 0;
     uint32_t stamp_ = 0;
