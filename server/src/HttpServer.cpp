@@ -234,7 +234,7 @@ bool HttpServer::OnRequest(MHD_Connection* connection, const char* url, const ch
 
 bool HttpServer::FinishBody(Exchange& exchange) {
     std::optional<FormFields> fields = exchange.urlEncoded ? exchange.form->Finish() : std::nullopt;
-    Answer answer = endpoints_.Handle(exchange.route, fields, ClientOf(exchange.connection));
+    Answer answer = endpoints_.Handle(exchange.route, fields, IpAddress{});  // forms never ask who calls
     if (auto* reply = std::get_if<Reply>(&answer)) return Respond(exchange, *reply);
 
     auto& deferred = std::get<DeferredWrite>(answer);

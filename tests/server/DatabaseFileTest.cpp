@@ -67,6 +67,14 @@ struct Running {
 
 constexpr const char* kEvents = "SELECT event FROM analytics_events";
 
+// A server run that creates (or opens) the database and stores `event` in it, if given.
+void RunServerOnce(const fs::path& database, const std::string& event = "") {
+    Running server(database);
+    ASSERT_NE(server.port, 0) << (server.program.Wait(), server.program.Errors());
+    if (!event.empty()) ASSERT_TRUE(server.Log(event));
+    ASSERT_EQ(server.Stop(), 0);
+}
+
 TEST(DiskFull, OnASmallDiskTheWalStaysWithinTheSpaceThereIs) {
     SmallDisk disk(20);
     if (!disk.Refusal().empty()) GTEST_SKIP() << disk.Refusal();
@@ -169,13 +177,6 @@ struct TempFolder {
     fs::path path;
 };
 
-// A database of another server run: the same schema, a life of its own.
-void MakeOtherServersDatabase(const fs::path& path) {
-    Running other(path);
-    ASSERT_NE(other.port, 0);
-    ASSERT_TRUE(other.Log("Elsewhere"));
-    ASSERT_EQ(other.Stop(), 0);
-}
 
 void CopyBytes(const fs::path& from, const fs::path& onto) {
     std::ifstream in(from, std::ios::binary);
@@ -205,7 +206,7 @@ TEST(DatabaseFile, OnceItsFileIsNoLongerItsOwnTheServerAcknowledgesNoWriteAndFai
         SCOPED_TRACE(c.name);
         TempFolder folder;
         fs::path database = folder.path / "server.sqlite", other = folder.path / "other.sqlite";
-        MakeOtherServersDatabase(other);
+        RunServerOnce(other, "Elsewhere");  // the same schema, a life of its own
         Running server(database);
         ASSERT_NE(server.port, 0) << (server.program.Wait(), server.program.Errors());
         for (int i = 0; i < 20; ++i) ASSERT_TRUE(server.Log("Before_" + std::to_string(i)));
@@ -225,12 +226,7 @@ TEST(DatabaseFile, AFileItCannotWriteStopsTheServerBeforeItSaysItIsListening) {
     SmallDisk disk(8);
     if (!disk.Refusal().empty()) GTEST_SKIP() << disk.Refusal();
     fs::path database = disk.Folder() / "server.sqlite";
-    {
-        Running server(database);
-        ASSERT_NE(server.port, 0);
-        ASSERT_TRUE(server.Log("Stored"));
-        ASSERT_EQ(server.Stop(), 0);
-    }
+    RunServerOnce(database, "Stored");
     ASSERT_TRUE(disk.SetReadOnly(true)) << "cannot make the tmpfs read-only";
     Running server(database);
     EXPECT_EQ(server.port, 0) << "it said it was listening";
@@ -244,11 +240,7 @@ TEST(DiskFull, AServerStartedOnAWalThatFilledTheDiskKeepsWritingOnceSomeSpaceIsF
     SmallDisk disk(20);
     if (!disk.Refusal().empty()) GTEST_SKIP() << disk.Refusal();
     fs::path database = disk.Folder() / "server.sqlite";
-    {
-        Running server(database);
-        ASSERT_NE(server.port, 0);
-        ASSERT_EQ(server.Stop(), 0);
-    }
+    RunServerOnce(database);
     ASSERT_GT(disk.Fill("spare", 3 << 20), 0u);
     int oldRows = FillDiskWithWal(database);
     ASSERT_GT(oldRows, 0);
