@@ -24,6 +24,8 @@ Routine VRRaycaster::Init() {
 
 void VRRaycaster::Update() {
     if (!init) return;
+    const bool lookedLastFrame = lastLookFrame == Time::frameCount - 1;
+    lastLookFrame = Time::frameCount;
     rayOrigin = transform().position();
     RaycastHit hit;
     VRInteractive* item = nullptr;
@@ -32,17 +34,26 @@ void VRRaycaster::Update() {
     if (item) {
         if (current.get() != item) {
             current = item;
+            entered = lookedLastFrame && EnteredByTheGaze(*item);
             progressBar->SetFillAmount(0);
             progressBar->SetEnabled(false);
         }
+        if (!entered) return;  // resting where it was when it came into view, or since a press
         progressBar->SetEnabled(true);
         OnPointerEnter(*current);
         return;
     }
     pointerEnterSound = false;
     current = nullptr;
+    entered = false;
     progressBar->SetFillAmount(0);
     progressBar->SetEnabled(false);
+}
+
+// The element was on screen a frame before the ray met it, so the gaze moved onto it rather
+// than it appearing under the gaze (a panel that opens where the player happens to look).
+bool VRRaycaster::EnteredByTheGaze(const VRInteractive& item) {
+    return item.shownSinceFrame() < Time::frameCount - 1;
 }
 
 void VRRaycaster::OnPointerEnter(VRInteractive& item) {
@@ -61,6 +72,8 @@ void VRRaycaster::OnPointerEnter(VRInteractive& item) {
 void VRRaycaster::OnPointerSelect(VRInteractive& item) {
     PlayAudio(gazeSelectClip, 0.75f);
     progressBar->SetFillAmount(0);
+    progressBar->SetEnabled(false);
+    entered = false;  // the next press needs the gaze to leave and come back
     Interaction(item);
 }
 
