@@ -149,5 +149,22 @@ TEST_F(CaptureTest, TheSharePanelCopiesTheTextAndThePictureToTheDesktop) {
     SDL_SetClipboardText("");  // the tool that served the picture ends once another owner takes the clipboard
 }
 
+// Where the desktop has no folder opener the panel says so, and where the picture is.
+TEST_F(CaptureTest, OpenFolderSaysSoWhenNothingCouldOpenTheFolder) {
+    MakeCamera("Main Camera", CameraClearFlags::SolidColor, Color::Hex(0x102040));
+    Frames(1);
+    const std::string picture = home / "shared.png";
+    ASSERT_FALSE(app->WriteScreenshot(picture));
+    NativeShare().AddFile(picture).SetSubject("VR AR Zentara").SetText("text\n").Share();
+    Frames(2);
+    ASSERT_TRUE(SharePanel::current);
+    std::filesystem::create_directories(home / "empty-path");
+    testing::ScopedEnv noOpener("PATH", (home / "empty-path").c_str());
+    SharePanel::current->openFolderButton->Press();
+    const std::string status = SharePanel::current->statusText->text;
+    EXPECT_EQ(status.rfind("Could not open the folder (xdg-open cannot be started", 0), 0u) << status;
+    EXPECT_NE(status.find("the picture is in " + home.path()), std::string::npos) << status;
+}
+
 }  // namespace
 }  // namespace zentara::test
