@@ -94,9 +94,10 @@ TEST_F(AdManagerTest, TheAdaptersStartTheirSdksWithTheAndroidIdsAndLoadInOrder) 
     bool named = false;
     for (Text* text : banner->GetComponentsInChildren<Text>()) {
         EXPECT_EQ(text->text.find("zentara-banner"), std::string::npos) << "no id on screen: " << text->text;
-        named = named || text->text == "VR AR ZENTARA";
+        EXPECT_NE(text->text, "VR AR ZENTARA") << "the banner advertises our other games, not this one";
+        named = named || text->text == "KAVRIK";
     }
-    EXPECT_TRUE(named) << "the banner is our house ad";
+    EXPECT_TRUE(named) << "the banner is our house ad for another of our games";
 }
 
 TEST_F(AdManagerTest, TheVideoNetworkServesFirstAndTheMobileAdStaysLoadedForLater) {
