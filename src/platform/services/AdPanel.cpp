@@ -133,7 +133,7 @@ AdPanel& AdPanel::Open(double closableAfter, bool closesItself, std::function<vo
     panel->onClose_ = std::move(onClose);
 
     panel->openedAt = Time::realtimeSinceStartup;
-    for (int i = 0; i < HouseAdArt::kPosterFrames; ++i) panel->frames_.push_back(Sprite::Create(HouseAdArt::PosterFrame(i)));
+    panel->frames_.resize(HouseAdArt::kPosterFrames);
 
     GameObject* bodyObject = GameObject::Create("Ad", &root.transform());
     Place(*bodyObject, {0, 0}, {1, 1});
@@ -177,6 +177,7 @@ AdPanel& AdPanel::Open(double closableAfter, bool closesItself, std::function<vo
 
 void AdPanel::Animate(double seconds) {
     const auto frame = static_cast<std::size_t>(seconds * kVideoFps) % frames_.size();
+    if (!frames_[frame]) frames_[frame] = Sprite::Create(HouseAdArt::PosterFrame(static_cast<int>(frame)));
     if (art && art->sprite != frames_[frame]) art->sprite = frames_[frame];
     for (std::size_t k = 0; k < robots.size(); ++k)
         if (robots[k]) FlyRobot(*robots[k], static_cast<int>(k), seconds);

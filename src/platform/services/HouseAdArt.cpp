@@ -50,11 +50,17 @@ Color NightAt(float u, float v, float aspect, float horizon, float sunX, float s
     return Add(Color::Lerp(kSkyHorizon, kGround, std::min(1.0f, depth * 3)), kNeonMagenta, glow * fade);
 }
 
+// `sky`, when given, is a picture of the same night whose rows above the horizon are taken as
+// they are: only the ground moves from one frame of the loop to the next.
 std::shared_ptr<Texture2D> Paint(int width, int height, const char* name, float horizon, float sunX, float sunRadius,
-                                 int frame, float scroll = 0) {
+                                 int frame, float scroll = 0, const Texture2D* sky = nullptr) {
     auto texture = Texture2D::Create(width, height, name);
     const float aspect = static_cast<float>(width) / height;
     for (int y = 0; y < height; ++y) {
+        if (sky && (y + 0.5f) / height >= horizon) {
+            for (int x = 0; x < width; ++x) texture->SetPixel(x, y, sky->GetPixel(x, y));
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             Color c = NightAt((x + 0.5f) / width, (y + 0.5f) / height, aspect, horizon, sunX, sunRadius,
                               static_cast<float>(height), scroll);
@@ -71,14 +77,17 @@ std::shared_ptr<Texture2D> Paint(int width, int height, const char* name, float 
 
 std::shared_ptr<Texture2D> Poster() { return PosterFrame(0); }
 
+// Each frame is painted the first time it is shown, so the first showing spreads the work over
+// its first loop instead of stalling before it starts.
 std::shared_ptr<Texture2D> PosterFrame(int i) {
-    static const std::array<std::shared_ptr<Texture2D>, kPosterFrames> frames = [] {
-        std::array<std::shared_ptr<Texture2D>, kPosterFrames> painted;
-        for (int f = 0; f < kPosterFrames; ++f)
-            painted[f] = Paint(640, 360, "HouseAdPoster", 0.42f, 0.5f, 0.17f, 0, static_cast<float>(f) / kPosterFrames);
-        return painted;
-    }();
-    return frames[static_cast<std::size_t>(((i % kPosterFrames) + kPosterFrames) % kPosterFrames)];
+    static std::array<std::shared_ptr<Texture2D>, kPosterFrames> frames;
+    const int f = ((i % kPosterFrames) + kPosterFrames) % kPosterFrames;
+    std::shared_ptr<Texture2D>& frame = frames[static_cast<std::size_t>(f)];
+    if (!frame) {
+        const Texture2D* sky = f == 0 ? nullptr : PosterFrame(0).get();
+        frame = Paint(640, 360, "HouseAdPoster", 0.42f, 0.5f, 0.17f, 0, static_cast<float>(f) / kPosterFrames, sky);
+    }
+    return frame;
 }
 
 std::shared_ptr<Texture2D> Robot() {

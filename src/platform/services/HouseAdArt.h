@@ -20,7 +20,7 @@ inline constexpr Color kNeonMagenta{1.0f, 0.2f, 0.85f, 1};
 /// horizon and a magenta grid running toward it. Made once, then shared.
 std::shared_ptr<Texture2D> Poster();
 /// The frames of the poster's loop: frame i has the grid moved i / kPosterFrames of a square
-/// toward the viewer, so the frames in turn loop without a seam. All made on the first call.
+/// toward the viewer, so the frames in turn loop without a seam. Each is made on its first call.
 inline constexpr int kPosterFrames = 12;
 std::shared_ptr<Texture2D> PosterFrame(int i);
 /// A flying robot for the video: a dark orb with a cyan rim and a magenta eye, on clear.
