@@ -9,6 +9,13 @@
 using namespace platform;
 
 namespace Quorin::XR {
+namespace {
+
+// The element was on screen a frame before the ray met it, so the gaze moved onto it rather
+// than it appearing under the gaze (a panel that opens where the player happens to look).
+bool EnteredByTheGaze(const VRInteractive& item) { return item.shownSinceFrame() < Time::frameCount - 1; }
+
+}  // namespace
 
 void VRRaycaster::Start() {
     StartRoutine(Init());
@@ -26,12 +33,7 @@ void VRRaycaster::Update() {
     if (!init) return;
     const bool lookedLastFrame = lastLookFrame == Time::frameCount - 1;
     lastLookFrame = Time::frameCount;
-    rayOrigin = transform().position();
-    RaycastHit hit;
-    VRInteractive* item = nullptr;
-    if (Physics::Raycast(rayOrigin, transform().forward(), hit, rayCastRange))
-        if (GameObject* go = hit.gameObject()) item = go->GetComponent<VRInteractive>();
-    if (item) {
+    if (VRInteractive* item = LookedAt()) {
         if (current.get() != item) {
             current = item;
             entered = lookedLastFrame && EnteredByTheGaze(*item);
@@ -50,10 +52,12 @@ void VRRaycaster::Update() {
     progressBar->SetEnabled(false);
 }
 
-// The element was on screen a frame before the ray met it, so the gaze moved onto it rather
-// than it appearing under the gaze (a panel that opens where the player happens to look).
-bool VRRaycaster::EnteredByTheGaze(const VRInteractive& item) {
-    return item.shownSinceFrame() < Time::frameCount - 1;
+VRInteractive* VRRaycaster::LookedAt() {
+    rayOrigin = transform().position();
+    RaycastHit hit;
+    if (!Physics::Raycast(rayOrigin, transform().forward(), hit, rayCastRange)) return nullptr;
+    GameObject* go = hit.gameObject();
+    return go ? go->GetComponent<VRInteractive>() : nullptr;
 }
 
 void VRRaycaster::OnPointerEnter(VRInteractive& item) {

@@ -38,10 +38,11 @@ public:
 
 private:
     platform::Routine Init();
+    /// The element the ray meets first, if that carries VRInteractive.
+    VRInteractive* LookedAt();
     void OnPointerEnter(VRInteractive& item);
     void OnPointerSelect(VRInteractive& item);
     void Interaction(VRInteractive& item);
-    static bool EnteredByTheGaze(const VRInteractive& item);
 
     platform::Vector3 rayOrigin{};
     platform::Ref<VRInteractive> current;

@@ -175,6 +175,8 @@ struct RewardCase {
     int tokens;
 };
 
+void PrintTo(const RewardCase& c, std::ostream* out) { *out << c.name; }
+
 class RewardedAdTest : public AdManagerTest, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(RewardedAdTest, AWatchedVideoGrantsTheOffersTokensAndOtherwiseNothing) {
