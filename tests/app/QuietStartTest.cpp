@@ -41,5 +41,37 @@ TEST(QuietStart, AHeadlessGameSaysNothingOnStderr) {
     EXPECT_EQ(run.err, "");
 }
 
+// --screenshot writes the window's last frame; a run without a window refuses it with one line
+// instead of ending as if the picture had been taken.
+TEST(QuietStart, TheScreenshotFlagWritesThePictureOrRefusesWithOneLine) {
+    struct Case {
+        const char* name;
+        const char* env;
+        const char* flags;
+        int exitCode;
+        bool written;
+    };
+    for (const Case& c : {Case{"Window", "", "--frames 5", 0, true},
+                          Case{"Headless", "", "--headless --frames 5", 2, false},
+                          Case{"NoDisplay", "env -u DISPLAY -u WAYLAND_DISPLAY ", "--frames 5", 2, false}}) {
+        SCOPED_TRACE(c.name);
+        zentara::testing::TempDir data;
+        const std::string file = data / "shot.png";
+        const ProcessRun run = RunCommand(std::string(c.env) + "ASAN_OPTIONS=detect_leaks=0 " + ZENTARA_EXE + " " + c.flags +
+                                          " --screenshot " + file + " --data-dir " + data.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(std::filesystem::exists(file), c.written);
+        if (c.written) {
+            const std::string png = ReadWhole(file);
+            EXPECT_EQ(png.substr(0, 4), "\x89PNG");
+            continue;
+        }
+        const std::vector<std::string> lines = Lines(run.err);
+        ASSERT_EQ(lines.size(), 1u) << run.err;
+        EXPECT_THAT(lines[0], ::testing::StartsWith("zentara: ")) << run.err;
+        EXPECT_THAT(lines[0], ::testing::EndsWith("--screenshot needs a window: a headless run draws no picture"));
+    }
+}
+
 }  // namespace
 }  // namespace zentara::test
