@@ -11,6 +11,7 @@
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 #include "tools/sim/BalanceReport.h"
 #include "tools/sim/SimRun.h"
 
@@ -19,12 +20,7 @@ using namespace zentara::sim;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using zentara::testing::TextLines;
 
 std::vector<std::string> Cells(const std::string& line) {
     std::vector<std::string> cells;
@@ -75,7 +71,7 @@ std::vector<std::string> FieldsOfTableLine(AutoplayPlayer player, const std::str
 
 TEST(BalanceReport, TheCsvHoldsOneRowPerPlayerAndLevelWithTheTablesFigures) {
     const std::vector<LevelRow> rows = Fixture();
-    const std::vector<std::string> lines = Lines(BalanceCsv(rows));
+    const std::vector<std::string> lines = TextLines(BalanceCsv(rows));
     ASSERT_EQ(lines.size(), rows.size() + 1);
     EXPECT_EQ(lines[0], "player,level,kind,runs,wins,undecided,win_rate,median_seconds,median_damage,median_score");
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -143,11 +139,11 @@ TEST(BalanceReport, ARealRunWritesTheSameRowsToTheTableTheCsvAndThePicture) {
     // The table: a title and a header per player, then its levels.
     std::vector<std::pair<AutoplayPlayer, std::string>> tableLines;
     AutoplayPlayer player = AutoplayPlayer::perfect;
-    for (const std::string& line : Lines(out.str())) {
+    for (const std::string& line : TextLines(out.str())) {
         if (line.rfind("player: ", 0) == 0) player = *AutoplayPlayerFromName(line.substr(8));
         else if (!line.empty() && line[0] == ' ') tableLines.emplace_back(player, line);
     }
-    const std::vector<std::string> csv = Lines(ReadFile(options.csvPath));
+    const std::vector<std::string> csv = TextLines(ReadFile(options.csvPath));
     ASSERT_EQ(tableLines.size(), 4u);
     ASSERT_EQ(csv.size(), tableLines.size() + 1);
     for (std::size_t i = 0; i < tableLines.size(); ++i)
