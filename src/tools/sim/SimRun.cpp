@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <fstream>
 
 #include "platform/log/Log.h"
 #include "tools/sim/BalanceReport.h"
@@ -19,11 +20,18 @@ int Save(const std::string& path, const std::string& text) {
     return error.empty() ? 0 : 1;
 }
 
+bool CanWrite(const std::string& path) { return static_cast<bool>(std::ofstream(path, std::ios::app)); }
+
 }  // namespace
 
 int RunSimulation(const SimOptions& options, const std::string& dataDir, std::ostream& out, std::vector<LevelRow>* rows) {
-    // A file that cannot be written is refused before the games, not after them.
-    if (Save(options.csvPath, "") + Save(options.plotPath, "") > 0) return 2;
+    // A file that cannot be written is refused before the games, not after them; one that
+    // can keeps what it holds until the new figures replace it.
+    for (const std::string& path : {options.csvPath, options.plotPath})
+        if (!path.empty() && !CanWrite(path)) {
+            platform::Log::Error("cannot write " + path);
+            return 2;
+        }
     Simulator sim(options, dataDir);
     const long levels = static_cast<long>(options.lastLevel) - options.firstLevel + 1;
     const long tables = levels * static_cast<long>(options.players.size());
