@@ -8,16 +8,12 @@
 
 #include "app/ZentaraProcess.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 
 namespace zentara::test {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using zentara::testing::TextLines;
 
 TEST(QuietStart, TheWindowSaysAtMostOneLineOfItsOwnWhateverTheSoundCard) {
     // ALSA is the library that talked on its own; with no card it fails, with one it plays.
@@ -28,7 +24,7 @@ TEST(QuietStart, TheWindowSaysAtMostOneLineOfItsOwnWhateverTheSoundCard) {
         const ProcessRun run = RunCommand(std::string("SDL_AUDIODRIVER=") + driver + " ASAN_OPTIONS=detect_leaks=0 " +
                                           ZENTARA_EXE + " --frames 5 --level 2 --data-dir " + data.path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        const std::vector<std::string> lines = Lines(run.err);
+        const std::vector<std::string> lines = TextLines(run.err);
         EXPECT_LE(lines.size(), 1u) << run.err;
         for (const std::string& line : lines) EXPECT_THAT(line, ::testing::StartsWith("zentara: ")) << run.err;
     }
