@@ -62,7 +62,7 @@ TEST(QuietStart, TheScreenshotFlagWritesThePictureOrRefusesWithOneLine) {
             EXPECT_EQ(png.substr(0, 4), "\x89PNG");
             continue;
         }
-        const std::vector<std::string> lines = Lines(run.err);
+        const std::vector<std::string> lines = TextLines(run.err);
         ASSERT_EQ(lines.size(), 1u) << run.err;
         EXPECT_THAT(lines[0], ::testing::StartsWith("zentara: ")) << run.err;
         EXPECT_THAT(lines[0], ::testing::EndsWith("--screenshot needs a window: a headless run draws no picture"));
