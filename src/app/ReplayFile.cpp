@@ -158,7 +158,7 @@ std::optional<std::string_view> Unsealed(std::string_view line) {
 }
 
 bool ReadEvent(Kind kind, std::string_view value, Frame& f) {
-    InputEvent e{kind};
+    InputEvent e{kind, KeyCode::None, 0, {}};
     if (kind == Kind::KeyDown || kind == Kind::KeyUp) {
         int key = 0;
         if (!Parse(value, key) || key <= 0 || key >= static_cast<int>(KeyCode::Count)) return false;

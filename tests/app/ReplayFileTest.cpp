@@ -38,8 +38,8 @@ std::vector<Replay::Frame> SampleFrames(std::int64_t start) {
     a.screenWidth = 1280;
     a.screenHeight = 720;
     a.focused = true;
-    a.input.events = {InputEvent{Kind::KeyDown, KeyCode::Escape}, InputEvent{Kind::TouchBegin, KeyCode::None, 0, {12.5f, 700.25f}},
-                      InputEvent{Kind::TouchMove, KeyCode::None, 0, {13.f, 690.f}}, InputEvent{Kind::KeyUp, KeyCode::Escape}};
+    a.input.events = {InputEvent{Kind::KeyDown, KeyCode::Escape, 0, {}}, InputEvent{Kind::TouchBegin, KeyCode::None, 0, {12.5f, 700.25f}},
+                      InputEvent{Kind::TouchMove, KeyCode::None, 0, {13.f, 690.f}}, InputEvent{Kind::KeyUp, KeyCode::Escape, 0, {}}};
     a.input.levels.mouse = {0.1f, 719.9f};
     a.input.levels.axes = {{"Axis3", -0.5f}, {"Horizontal", 1.0f}};
     a.input.levels.joysticks = {"Pad, the first", ""};
