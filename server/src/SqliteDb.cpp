@@ -19,8 +19,8 @@ namespace {
 
 // SQLite's memory statistics put every allocation of every connection behind one process-wide
 // mutex; with a connection per HTTP thread and the writer that is the busiest lock there is. It
-// can only be switched off before SQLite starts: in a process that started it already (the game
-// with its embedded server) the statistics stay on, which only costs speed.
+// can only be switched off before SQLite starts; the game, whose embedded server opens its
+// database after the preferences store, has them off from the moment it loads.
 void SkipMemoryStatistics() {
     static const bool once = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);

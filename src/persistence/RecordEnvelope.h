@@ -12,7 +12,8 @@ public:
     /// The envelope of `plain` under the passphrase held by the setting `passphraseSetting`.
     static std::string Seal(std::string_view passphraseSetting, std::string_view plain);
     /// The text inside an envelope, or nothing (and why in `why`) when it is not Base64 or does
-    /// not decrypt to correctly padded bytes under that passphrase.
+    /// not decrypt to correctly padded bytes under that passphrase. The envelope sealed last
+    /// under the same passphrase opens without being decrypted again.
     static std::optional<std::string> Open(std::string_view passphraseSetting, std::string_view envelope,
                                            std::string* why = nullptr);
 };

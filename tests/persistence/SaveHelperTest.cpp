@@ -46,6 +46,13 @@ SaveState CustomRecord() {
     return s;
 }
 
+// The text inside `envelope` by a real decryption: another text is sealed first, so the
+// envelope is not the one sealed last (which opens without being decrypted again).
+std::optional<std::string> DecryptedAfresh(const std::string& envelope) {
+    SaveHelper::Encrypt("another text");
+    return SaveHelper::Decrypt(envelope);
+}
+
 TEST_F(SaveHelperTest, DefaultRecordsAreWrittenExactlyAsTheVectors) {
     EXPECT_EQ(SaveHelper::Serialize(SaveState{}), Vector("progress-default.xml"));
     EXPECT_EQ(Quorin::XR::SaveHelper::Serialize(Quorin::XR::SaveState{}), Vector("view-settings-default.xml"));
@@ -84,7 +91,7 @@ TEST_F(SaveHelperTest, EveryFieldChangedRoundTripsThroughTheEnvelope) {
     s.damage = 3.4028235e38f;
     s.userName = "\xE5\x90\x8D\xE5\x89\x8D \xF0\x9F\xA4\x96 ]]> <!-- & -->\r\n\ttab";
     s.oppName = "Gr\xC3\xBC\xC3\x9F <b>";
-    const auto back = SaveHelper::Deserialize(*SaveHelper::Decrypt(SaveHelper::Encrypt(SaveHelper::Serialize(s))));
+    const auto back = SaveHelper::Deserialize(*DecryptedAfresh(SaveHelper::Encrypt(SaveHelper::Serialize(s))));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, s);
     Quorin::XR::SaveState xr{false, true, true};
@@ -98,7 +105,8 @@ TEST_F(SaveHelperTest, EncryptThenDecryptGivesTheInputBack) {
         SCOPED_TRACE(text.size());
         const std::string progress = SaveHelper::Encrypt(text);
         EXPECT_EQ(progress.find('\n'), std::string::npos);
-        EXPECT_EQ(SaveHelper::Decrypt(progress), text);
+        EXPECT_EQ(SaveHelper::Decrypt(progress), text) << "the envelope sealed last";
+        EXPECT_EQ(DecryptedAfresh(progress), text) << "decrypted";
         const std::string analytics = Quorin::Analytics::SaveHelper::Encrypt(text);
         EXPECT_EQ(Quorin::Analytics::SaveHelper::Decrypt(analytics), text);
         EXPECT_NE(analytics, progress) << "each variant has its own passphrase";
@@ -112,6 +120,33 @@ TEST_F(SaveHelperTest, AnEnvelopeUnderAnotherPassphraseDoesNotOpen) {
     EXPECT_NE(why.find("decrypt"), std::string::npos);
     EXPECT_FALSE(SaveHelper::Decrypt("<?xml version=\"1.0\"?>", &why).has_value());
     EXPECT_EQ(why, "not Base64");
+}
+
+TEST_F(SaveHelperTest, OnlyTheEnvelopeSealedLastOpensWithoutADecryptionAndOnlyUnderItsPassphrase) {
+    const std::string xml = SaveHelper::Serialize(CustomRecord());
+    const std::string envelope = SaveHelper::Encrypt(xml);
+    ASSERT_EQ(SaveHelper::Decrypt(envelope), xml);
+    // Texts near the last envelope are decrypted as any other text would be: none gives its text.
+    std::string changedFirst = envelope, changedMiddle = envelope, changedLast = envelope;
+    changedFirst[0] = changedFirst[0] == 'A' ? 'B' : 'A';
+    changedMiddle[envelope.size() / 2] = changedMiddle[envelope.size() / 2] == 'A' ? 'B' : 'A';
+    changedLast[envelope.size() - 2] = changedLast[envelope.size() - 2] == 'A' ? 'B' : 'A';
+    for (const std::string& near : {changedFirst, changedMiddle, changedLast, envelope.substr(0, envelope.size() - 12),
+                                    envelope + envelope.substr(0, 12), std::string()}) {
+        SCOPED_TRACE(near);
+        EXPECT_NE(SaveHelper::Decrypt(near), std::optional<std::string>(xml));
+        EXPECT_EQ(SaveHelper::Decrypt(envelope), xml) << "the last envelope still opens after another text";
+    }
+    // Under the other variant's passphrase the progress envelope is refused, however recent.
+    EXPECT_FALSE(Quorin::Analytics::SaveHelper::Decrypt(envelope));
+    // A changed passphrase opens nothing sealed under the old one; set back, the text decrypts again.
+    const std::string shipped = platform::Settings::GetString(SaveHelper::hashSetting);
+    UseVectorPassphrase();
+    std::string why;
+    EXPECT_FALSE(SaveHelper::Decrypt(envelope, &why));
+    EXPECT_NE(why.find("does not decrypt"), std::string::npos) << why;
+    platform::Settings::SetString(SaveHelper::hashSetting, shipped);
+    EXPECT_EQ(SaveHelper::Decrypt(envelope), xml);
 }
 
 TEST_F(SaveHelperTest, MissingElementsKeepDefaultsAndExtraOnesAreDropped) {

@@ -6,6 +6,7 @@
 
 #include "persistence/SaveHelper.h"
 #include "persistence/SaveTestFixture.h"
+#include "persistence/StoredRecord.h"
 #include "persistence/XRSaveHelper.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/device/Application.h"
@@ -76,6 +77,50 @@ TEST_F(SaveManagerTest, UpdateStateCommitsAndReplacesTheRecord) {
     manager.Load();
     EXPECT_EQ(manager.state.tokens, 500);
     EXPECT_EQ(manager.state.unlockedArmors, (std::vector<bool>{true, true}));
+}
+
+TEST_F(SaveManagerTest, ACommitStoresTheEnvelopeOfTheIndependentWriterByteForByte) {
+    platform::Settings::SetString(SaveHelper::hashSetting, zentara::testing::Vector("passphrase-95.txt"));
+    MakeManagers();
+    SaveManager& manager = *SaveManager::instance;
+    for (const char* name : {"progress-custom", "progress-default"}) {
+        SCOPED_TRACE(name);
+        const std::string xml = zentara::testing::Vector(std::string(name) + ".xml");
+        const SaveState record = *SaveHelper::Deserialize(xml);
+        manager.state = record;
+        manager.UpdateState();
+        EXPECT_EQ(PlayerPrefs::GetString("system"), zentara::testing::Vector(std::string(name) + ".envelope"));
+        EXPECT_EQ(manager.state, record) << "what was read back";
+    }
+}
+
+TEST_F(SaveManagerTest, ALoadAfterASaveReadsWhatIsStoredWhenAnotherWriterReplacedIt) {
+    MakeManagers();
+    SaveManager& manager = *SaveManager::instance;
+    SaveState other;
+    other.playerLevel = 12;
+    other.tokens = 777;
+    // Sealed before the manager's own save, as another program (zentara-save) would have.
+    const std::string otherText = SaveHelper::Encrypt(SaveHelper::Serialize(other));
+
+    manager.state.playerLevel = 3;
+    ASSERT_TRUE(manager.Save());
+    ASSERT_TRUE(PlayerPrefs::SetString("system", otherText));
+    manager.Load();
+    EXPECT_EQ(manager.state, other);
+
+    // A damaged copy of the text just saved is not taken for it: it is kept aside and the
+    // newest earlier version comes back.
+    manager.state.playerLevel = 5;
+    ASSERT_TRUE(manager.Save());
+    std::string damaged = PlayerPrefs::GetString("system");
+    damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == 'Q' ? 'R' : 'Q';
+    ASSERT_TRUE(PlayerPrefs::SetString("system", damaged));
+    platform::LogCapture capture;
+    manager.Load();
+    EXPECT_EQ(PlayerPrefs::GetString("system.corrupt"), damaged);
+    EXPECT_EQ(manager.state.playerLevel, 12) << "the version the save replaced";
+    TakeRestoreNotices();
 }
 
 TEST_F(SaveManagerTest, ResetSaveDeletesTheEntryUntilTheNextSave) {

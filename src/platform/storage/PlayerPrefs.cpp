@@ -12,11 +12,24 @@
 namespace platform {
 namespace {
 
+// SQLite's memory statistics put every allocation behind one process-wide mutex. The game
+// reads none of them, and they can only be switched off before SQLite starts, so this runs
+// while the program loads, before any store (or the embedded server's database) is opened.
+[[maybe_unused]] const bool kNoMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 struct Store {
     sqlite3* db = nullptr;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* erase = nullptr;
+    // The statements of a write that keeps the history, prepared once: a commit of the
+    // progress record runs them all.
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* keep = nullptr;
+    sqlite3_stmt* trim = nullptr;
+    sqlite3_stmt* stamp = nullptr;
     std::string path;
 };
 
@@ -107,6 +120,26 @@ std::optional<std::string> PlayerPrefs::Open(const std::string& dir) {
         sqlite3_prepare_v3(s.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.erase,
                            nullptr) != SQLITE_OK)
         return Fail(what);
+    const std::pair<sqlite3_stmt**, const char*> historyStatements[] = {
+        {&s.begin, "BEGIN IMMEDIATE"},
+        {&s.commit, "COMMIT"},
+        {&s.rollback, "ROLLBACK"},
+        // The text being replaced, when it is text and differs from the new one, with the time
+        // it was stored (0 for a text stored before the store kept times).
+        {&s.keep,
+         "INSERT INTO prefs_history(key, stored, value) "
+         "SELECT ?1, COALESCE((SELECT stored FROM prefs_stored WHERE key = ?1), 0), value FROM prefs "
+         "WHERE key = ?1 AND typeof(value) = 'text' AND value IS NOT ?2"},
+        // Everything older than the newest HistoryDepth versions of the key (ids only grow).
+        {&s.trim,
+         "DELETE FROM prefs_history WHERE key = ?1 AND id <= "
+         "(SELECT id FROM prefs_history WHERE key = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)"},
+        {&s.stamp,
+         "INSERT INTO prefs_stored(key, stored) VALUES(?1, ?2) "
+         "ON CONFLICT(key) DO UPDATE SET stored = excluded.stored"},
+    };
+    for (const auto& [stmt, sql] : historyStatements)
+        if (sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) return Fail(what);
     s.path = path;
     return std::nullopt;
 }
@@ -122,7 +155,8 @@ void PlayerPrefs::OpenDefaultOrExit() {
 
 void PlayerPrefs::Close() {
     Store& s = S();
-    for (sqlite3_stmt* stmt : {s.get, s.put, s.erase}) sqlite3_finalize(stmt);
+    for (sqlite3_stmt* stmt : {s.get, s.put, s.erase, s.begin, s.commit, s.rollback, s.keep, s.trim, s.stamp})
+        sqlite3_finalize(stmt);
     sqlite3_close(s.db);
     s = Store{};
 }
@@ -201,49 +235,53 @@ struct OneStatement {
     bool ok() const { return stmt != nullptr; }
 };
 
-bool Exec(const char* sql) { return sqlite3_exec(Db(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
+// Runs a cached statement that returns no rows, after `bind` has set its parameters.
+template <class Bind>
+bool Run(sqlite3_stmt* stmt, Bind bind) {
+    StatementUse use{stmt};
+    bind(stmt);
+    return sqlite3_step(stmt) == SQLITE_DONE;
+}
+bool Run(sqlite3_stmt* stmt) {
+    return Run(stmt, [](sqlite3_stmt*) {});
+}
+
 // Every step of a history write; the caller holds the transaction.
 bool WriteWithHistory(std::string_view key, std::string_view value, bool keepReplaced) {
-    const std::optional<std::string> replaced = PlayerPrefs::TryGetString(key);
-    if (keepReplaced && replaced && *replaced != value) {
-        OneStatement keep(
-            "INSERT INTO prefs_history(key, stored, value) VALUES(?1, "
-            "COALESCE((SELECT stored FROM prefs_stored WHERE key = ?1), 0), ?2)");
-        OneStatement trim(
-            "DELETE FROM prefs_history WHERE key = ?1 AND id NOT IN "
-            "(SELECT id FROM prefs_history WHERE key = ?1 ORDER BY id DESC LIMIT ?2)");
-        if (!keep.ok() || !trim.ok()) return false;
-        BindKey(keep.stmt, key);
-        sqlite3_bind_text(keep.stmt, 2, replaced->data(), static_cast<int>(replaced->size()), SQLITE_STATIC);
-        BindKey(trim.stmt, key);
-        sqlite3_bind_int(trim.stmt, 2, PlayerPrefs::HistoryDepth);
-        if (sqlite3_step(keep.stmt) != SQLITE_DONE || sqlite3_step(trim.stmt) != SQLITE_DONE) return false;
+    const Store& s = S();
+    auto bindKeyAndValue = [&](sqlite3_stmt* stmt) {
+        BindKey(stmt, key);
+        sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    };
+    if (keepReplaced) {
+        if (!Run(s.keep, bindKeyAndValue)) return false;
+        // Only a write that added a version can have made the history too long.
+        if (sqlite3_changes(s.db) > 0 && !Run(s.trim, [&](sqlite3_stmt* stmt) {
+                BindKey(stmt, key);
+                sqlite3_bind_int(stmt, 2, PlayerPrefs::HistoryDepth);
+            }))
+            return false;
     }
-    OneStatement stamp(
-        "INSERT INTO prefs_stored(key, stored) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET stored = excluded.stored");
-    if (!stamp.ok()) return false;
-    BindKey(stamp.stmt, key);
-    sqlite3_bind_int64(stamp.stmt, 2, Clock::UtcNowTicks());
-    if (sqlite3_step(stamp.stmt) != SQLITE_DONE) return false;
-    StatementUse use{S().put};
-    BindKey(use.stmt, key);
-    sqlite3_bind_text(use.stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    return sqlite3_step(use.stmt) == SQLITE_DONE;
+    return Run(s.stamp, [&](sqlite3_stmt* stmt) {
+               BindKey(stmt, key);
+               sqlite3_bind_int64(stmt, 2, Clock::UtcNowTicks());
+           }) &&
+           Run(s.put, bindKeyAndValue);
 }
 
 }  // namespace
 
 bool PlayerPrefs::SetStringKeepingHistory(std::string_view key, std::string_view value, bool keepReplaced) {
-    if (!Exec("BEGIN IMMEDIATE")) return Report("store", key);
-    if (WriteWithHistory(key, value, keepReplaced) && Exec("COMMIT")) return true;
+    Db();
+    if (!Run(S().begin)) return Report("store", key);
+    if (WriteWithHistory(key, value, keepReplaced) && Run(S().commit)) return true;
     Report("store", key);
-    Exec("ROLLBACK");
+    Run(S().rollback);
     return false;
 }
 

@@ -170,6 +170,23 @@ TEST_F(PlayerPrefsTest, TheHistoryKeepsTheNewestTwentyAndADroppedTextIsNotKept) 
     EXPECT_EQ(EarlierTexts("r"), expected);
 }
 
+TEST_F(PlayerPrefsTest, AHistoryWriteOverANumberKeepsNoVersion) {
+    ASSERT_TRUE(PlayerPrefs::SetInt("r", 5));
+    ASSERT_TRUE(PlayerPrefs::SetStringKeepingHistory("r", "text"));
+    EXPECT_TRUE(PlayerPrefs::History("r").empty());
+    ASSERT_TRUE(PlayerPrefs::SetStringKeepingHistory("r", "next"));
+    EXPECT_EQ(EarlierTexts("r"), std::vector<std::string>{"text"});
+}
+
+TEST_F(PlayerPrefsTest, SqliteKeepsNoMemoryStatisticsInTheProcess) {
+    // The statistics are switched off before SQLite starts; with them on, every allocation
+    // below would be counted.
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(PlayerPrefs::SetStringKeepingHistory("r", std::string(1500, static_cast<char>('a' + i % 26))));
+    EXPECT_EQ(sqlite3_memory_used(), 0);
+    EXPECT_EQ(sqlite3_memory_highwater(0), 0);
+}
+
 TEST_F(PlayerPrefsTest, AStoreMadeBeforeTheHistoryOpensWithItsEntriesAndGainsOne) {
     PlayerPrefs::Close();
     const std::string path = dir / "old/prefs.sqlite3";
