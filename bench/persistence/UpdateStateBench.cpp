@@ -1,5 +1,6 @@
 // The cost of committing the progress record: SaveManager::UpdateState() serializes, encrypts
-// and stores the record, then reads it back, decrypts and parses it, on a real SQLite file.
+// and stores the record, then reads it back and parses it (the text it reads is the envelope it
+// has just sealed, so no second decryption), on a real SQLite file.
 // The parts are measured in the same run so they can be compared with the whole.
 //
 //   persistence_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
@@ -76,12 +77,22 @@ void BM_Encrypt(benchmark::State& state) {
 }
 BENCHMARK(BM_Encrypt);
 
+// A text that is not the envelope sealed last is decrypted: what a start of the game pays.
 void BM_Decrypt(benchmark::State& state) {
+    TheStore();
+    const std::string envelope = SaveHelper::Encrypt(SaveHelper::Serialize(SaveState{}));
+    SaveHelper::Encrypt("another text");
+    for (auto _ : state) benchmark::DoNotOptimize(SaveHelper::Decrypt(envelope));
+}
+BENCHMARK(BM_Decrypt);
+
+// The read-back of a commit: the envelope sealed last opens without a decryption.
+void BM_OpenLastSealed(benchmark::State& state) {
     TheStore();
     const std::string envelope = SaveHelper::Encrypt(SaveHelper::Serialize(SaveState{}));
     for (auto _ : state) benchmark::DoNotOptimize(SaveHelper::Decrypt(envelope));
 }
-BENCHMARK(BM_Decrypt);
+BENCHMARK(BM_OpenLastSealed);
 
 void BM_StoreAndReadBack(benchmark::State& state) {
     TheStore();
