@@ -51,7 +51,8 @@ Card BuildPilotCard(GameObject& parent, const std::string& name, float x, Color 
     card.armour->preserveAspect = true;
     card.flag = Ui::Picture("Flag", go, {{0.5f, 0}, {-170, 80}, {96, 64}}, Color::white(), Flags::UnknownFlag());
     card.name = Menu::Title("Name", go, {{0.5f, 0}, {90, 80}, {360, 70}}, "", 44, Color::white(), TextAnchor::MiddleLeft);
-    card.name->supportRichText = false;  // players' names are shown as typed
+    card.name->supportRichText = false;  // players' names are shown as typed, shortened to the card
+    card.name->horizontalOverflow = HorizontalWrapMode::Ellipsis;
     return card;
 }
 
