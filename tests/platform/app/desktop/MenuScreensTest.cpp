@@ -20,6 +20,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -28,6 +29,7 @@
 #include "ui/FadeManager.h"
 #include "ui/NCanvas.h"
 #include "ui/OfferPopup.h"
+#include "xr/LensCorrection.h"
 #include "ui/menus/MenuManager.h"
 #include "zentara/server/EmbeddedServer.h"
 
@@ -82,11 +84,26 @@ protected:
             if (control->gameObject().name == name && control->IsInteractable()) return control;
         return nullptr;
     }
+    /// Where the control is drawn on the screen: its rectangle, moved by the lens of the camera
+    /// that shows it when it hangs in the world (the lens bends the camera's whole picture).
+    static Rect Drawn(Selectable& control) {
+        RectTransform& rect = RectTransform::Of(control.gameObject());
+        Rect r = rect.screenRect();
+        Canvas* canvas = rect.canvas();
+        Camera* camera = canvas && canvas->renderMode == RenderMode::WorldSpace ? canvas->eventCamera() : nullptr;
+        auto* lens = camera ? camera->GetComponent<LensCorrection>() : nullptr;
+        if (!lens || !lens->isActiveAndEnabled() || !lens->useDistortion || !LensCorrection::LensCorrectionMaterial) return r;
+        const Material& m = *LensCorrection::LensCorrectionMaterial;
+        const Vector2 centre = camera->ScreenToViewportPoint({r.x + r.width / 2, r.y + r.height / 2});
+        const Vector2 shown = camera->ViewportToScreenPoint(
+            LensCorrection::Unbend(centre, m.GetFloat("_k"), m.GetFloat("_kcube"), camera->aspect(), lens->fillScreen));
+        return {shown.x - r.width / 2, shown.y - r.height / 2, r.width, r.height};
+    }
     /// A left click in the middle of the control, as the window's mouse.
     bool Click(const std::string& name) {
         Selectable* control = Control(name);
         if (!control) return false;
-        ClickAt(RectTransform::Of(control->gameObject()).screenRect());
+        ClickAt(Drawn(*control));
         return true;
     }
     void ClickAt(Rect rect) {
@@ -113,7 +130,7 @@ protected:
     std::uint32_t Face(const std::string& name) {
         Selectable* control = Control(name);
         if (!control) return 0;
-        const Rect rect = RectTransform::Of(control->gameObject()).screenRect();
+        const Rect rect = Drawn(*control);
         return app->ReadFrame().Rgb(static_cast<int>(rect.x + rect.width / 2),
                                     app->drawableHeight() - 1 - static_cast<int>(rect.y + rect.height * 0.15f));
     }
