@@ -40,7 +40,8 @@ void BannerClearance::Start() {
 Rect BannerClearance::BannerRect() const {
     GameObject* root = bannerName.empty() ? nullptr : FindByName(bannerName);
     Canvas* canvas = RectTransform::Of(gameObject()).canvas();
-    if (!root || !root->activeInHierarchy() || !canvas) return {};
+    // A canvas in the world is not on the screen beside the banner.
+    if (!root || !root->activeInHierarchy() || !canvas || canvas->renderMode == RenderMode::WorldSpace) return {};
     Rect pixels;
     for (int i = 0; i < root->transform().childCount() && pixels.width <= 0; ++i) {
         GameObject& child = root->transform().GetChild(i)->gameObject();

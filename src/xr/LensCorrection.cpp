@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 
 using namespace platform;
@@ -63,6 +62,15 @@ Vector2 LensCorrection::Bend(Vector2 uv, float k, float kcube, float aspect, boo
     float f = 1.0f + r2 * (k + kcube * std::sqrt(r2));
     if (fill) f /= std::max(1.0f + k + kcube, 1e-3f);
     return {c.x * f + 0.5f, c.y * f + 0.5f};
+}
+
+Vector2 LensCorrection::WhereDrawn(const Camera& camera, Vector2 screenPoint) {
+    auto* lens = camera.GetComponent<LensCorrection>();
+    if (!lens || !lens->isActiveAndEnabled() || !lens->useDistortion || !LensCorrectionMaterial) return screenPoint;
+    const Material& m = *LensCorrectionMaterial;
+    const Vector2 unbent = camera.ScreenToViewportPoint(screenPoint);
+    return camera.ViewportToScreenPoint(
+        Unbend(unbent, m.GetFloat("_k"), m.GetFloat("_kcube"), camera.aspect(), lens->fillScreen));
 }
 
 // The bend moves points outward by a few per cent at most: stepping back by the miss settles.

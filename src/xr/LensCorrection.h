@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/Camera.h"
 #include "platform/render/ImageEffect.h"
 #include "platform/render/Material.h"
 
@@ -34,6 +35,9 @@ public:
     static platform::Vector2 Bend(platform::Vector2 uv, float k, float kcube, float aspect, bool fill);
     /// The other way: where the bent picture shows the source image's point `source`.
     static platform::Vector2 Unbend(platform::Vector2 source, float k, float kcube, float aspect, bool fill);
+    /// Where on the screen the camera's picture shows what lies at `screenPoint` of its unbent
+    /// image (what a pointer must press to find it): moved by the camera's lens when it bends.
+    static platform::Vector2 WhereDrawn(const platform::Camera& camera, platform::Vector2 screenPoint);
 
 private:
     /// Tells the camera where its bent picture shows the scene (nothing when it is not bent).

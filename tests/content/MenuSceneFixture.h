@@ -22,12 +22,14 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
+#include "xr/LensCorrection.h"
 #include "zentara/server/EmbeddedServer.h"
 
 namespace zentara::test {
@@ -119,9 +121,15 @@ protected:
             if (control->gameObject().name == name && control->IsInteractable()) return control;
         return nullptr;
     }
+    /// Where the control's middle is drawn: a menu hanging in the world is seen through the
+    /// camera's lens.
     static platform::Vector2 Middle(const platform::Selectable& control) {
-        const platform::Rect rect = platform::RectTransform::Of(control.gameObject()).screenRect();
-        return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+        const platform::RectTransform& rt = platform::RectTransform::Of(control.gameObject());
+        const platform::Rect rect = rt.screenRect();
+        const platform::Vector2 middle{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+        platform::Canvas* canvas = rt.canvas();
+        if (!canvas || canvas->renderMode != platform::RenderMode::WorldSpace || !canvas->eventCamera()) return middle;
+        return LensCorrection::WhereDrawn(*canvas->eventCamera(), middle);
     }
     /// Whether a press in the middle of the control reaches it (nothing lies over it).
     static bool Reachable(const platform::Selectable& control) {

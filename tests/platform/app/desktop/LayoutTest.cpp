@@ -25,6 +25,7 @@ struct Size {
     int width, height;
     const char* name;
 };
+void PrintTo(const Size& size, std::ostream* out) { *out << size.name; }
 
 std::string Describe(const Rect& r) {
     std::ostringstream out;

@@ -90,15 +90,11 @@ protected:
     /// that shows it when it hangs in the world (the lens bends the camera's whole picture).
     static Rect Drawn(Selectable& control) {
         RectTransform& rect = RectTransform::Of(control.gameObject());
-        Rect r = rect.screenRect();
+        const Rect r = rect.screenRect();
         Canvas* canvas = rect.canvas();
         Camera* camera = canvas && canvas->renderMode == RenderMode::WorldSpace ? canvas->eventCamera() : nullptr;
-        auto* lens = camera ? camera->GetComponent<LensCorrection>() : nullptr;
-        if (!lens || !lens->isActiveAndEnabled() || !lens->useDistortion || !LensCorrection::LensCorrectionMaterial) return r;
-        const Material& m = *LensCorrection::LensCorrectionMaterial;
-        const Vector2 centre = camera->ScreenToViewportPoint({r.x + r.width / 2, r.y + r.height / 2});
-        const Vector2 shown = camera->ViewportToScreenPoint(
-            LensCorrection::Unbend(centre, m.GetFloat("_k"), m.GetFloat("_kcube"), camera->aspect(), lens->fillScreen));
+        if (!camera) return r;
+        const Vector2 shown = LensCorrection::WhereDrawn(*camera, {r.x + r.width / 2, r.y + r.height / 2});
         return {shown.x - r.width / 2, shown.y - r.height / 2, r.width, r.height};
     }
     /// A left click in the middle of the control, as the window's mouse.
