@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/Graphics.h"
+#include "platform/ui/Canvas.h"
 
 using namespace platform;
 
@@ -71,6 +72,14 @@ Vector2 LensCorrection::WhereDrawn(const Camera& camera, Vector2 screenPoint) {
     const Vector2 unbent = camera.ScreenToViewportPoint(screenPoint);
     return camera.ViewportToScreenPoint(
         Unbend(unbent, m.GetFloat("_k"), m.GetFloat("_kcube"), camera.aspect(), lens->fillScreen));
+}
+
+Vector2 LensCorrection::WhereDrawn(const RectTransform& rect) {
+    const Rect r = rect.screenRect();
+    const Vector2 middle{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    const Canvas* canvas = rect.canvas();
+    const Camera* camera = canvas && canvas->renderMode == RenderMode::WorldSpace ? canvas->eventCamera() : nullptr;
+    return camera ? WhereDrawn(*camera, middle) : middle;
 }
 
 // The bend moves points outward by a few per cent at most: stepping back by the miss settles.

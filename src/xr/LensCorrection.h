@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ImageEffect.h"
 #include "platform/render/Material.h"
+#include "platform/ui/RectTransform.h"
 
 class LensCorrection : public platform::ImageEffect {
 public:
@@ -38,6 +39,9 @@ public:
     /// Where on the screen the camera's picture shows what lies at `screenPoint` of its unbent
     /// image (what a pointer must press to find it): moved by the camera's lens when it bends.
     static platform::Vector2 WhereDrawn(const platform::Camera& camera, platform::Vector2 screenPoint);
+    /// Where the middle of a UI rectangle is drawn on the screen: a canvas hanging in the world
+    /// is seen through its camera's lens; a screen canvas is drawn where it lies.
+    static platform::Vector2 WhereDrawn(const platform::RectTransform& rect);
 
 private:
     /// Tells the camera where its bent picture shows the scene (nothing when it is not bent).

@@ -22,7 +22,6 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -124,12 +123,7 @@ protected:
     /// Where the control's middle is drawn: a menu hanging in the world is seen through the
     /// camera's lens.
     static platform::Vector2 Middle(const platform::Selectable& control) {
-        const platform::RectTransform& rt = platform::RectTransform::Of(control.gameObject());
-        const platform::Rect rect = rt.screenRect();
-        const platform::Vector2 middle{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
-        platform::Canvas* canvas = rt.canvas();
-        if (!canvas || canvas->renderMode != platform::RenderMode::WorldSpace || !canvas->eventCamera()) return middle;
-        return LensCorrection::WhereDrawn(*canvas->eventCamera(), middle);
+        return LensCorrection::WhereDrawn(platform::RectTransform::Of(control.gameObject()));
     }
     /// Whether a press in the middle of the control reaches it (nothing lies over it).
     static bool Reachable(const platform::Selectable& control) {

@@ -91,10 +91,7 @@ protected:
     static Rect Drawn(Selectable& control) {
         RectTransform& rect = RectTransform::Of(control.gameObject());
         const Rect r = rect.screenRect();
-        Canvas* canvas = rect.canvas();
-        Camera* camera = canvas && canvas->renderMode == RenderMode::WorldSpace ? canvas->eventCamera() : nullptr;
-        if (!camera) return r;
-        const Vector2 shown = LensCorrection::WhereDrawn(*camera, {r.x + r.width / 2, r.y + r.height / 2});
+        const Vector2 shown = LensCorrection::WhereDrawn(rect);
         return {shown.x - r.width / 2, shown.y - r.height / 2, r.width, r.height};
     }
     /// A left click in the middle of the control, as the window's mouse.

@@ -86,24 +86,25 @@ TEST_F(UiTest, TextIsDrawnInItsRectangleScaledFromTheLayoutResolution) {
     EXPECT_LT(left.y0, 8);
 }
 
+// Lines break at spaces; a word longer than the width (a link) breaks between characters.
 TEST_F(UiTest, LongTextWrapsAtSpacesInsideItsWidth) {
-    Text* text = Widget<Text>("Message", {0, 540, 600, 540});
-    text->text = "Internet Connection Error. Try Again";
-    text->fontSize = 60;
-    Frames(1);
-    Box b = Where(Whitish);
-    EXPECT_LE(b.x1, 600 / 6 + 1);
-    EXPECT_GT(b.y1 - b.y0, 14);  // more than one line: one line of 10-pixel text stands about 10 high
-}
-
-TEST_F(UiTest, AWordLongerThanTheWidthBreaksBetweenCharacters) {
-    Text* text = Widget<Text>("Link", {0, 540, 600, 540});
-    text->text = "https://play.example.com/store/apps/details?id=com.quorin.zentara";
-    text->fontSize = 60;
-    Frames(1);
-    Box b = Where(Whitish);
-    EXPECT_LE(b.x1, 600 / 6 + 1);
-    EXPECT_GT(b.y1 - b.y0, 24);  // three lines at least
+    struct Case {
+        const char* text;
+        int minHeight;  // one line of 10-pixel text stands about 10 high
+    };
+    for (const Case& c : {Case{"Internet Connection Error. Try Again", 14},
+                          Case{"https://play.example.com/store/apps/details?id=com.quorin.zentara", 24}}) {
+        SCOPED_TRACE(c.text);
+        Text* text = Widget<Text>("Message", {0, 540, 600, 540});
+        text->text = c.text;
+        text->fontSize = 60;
+        Frames(1);
+        Box b = Where(Whitish);
+        EXPECT_LE(b.x1, 600 / 6 + 1);
+        EXPECT_GT(b.y1 - b.y0, c.minHeight);
+        Destroy(&text->gameObject());
+        Frames(1);
+    }
 }
 
 // A name of any length stays on its one line inside its box, ended with "..." where it is cut;
