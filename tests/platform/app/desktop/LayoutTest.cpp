@@ -183,44 +183,47 @@ TEST_P(LayoutTest, EveryMenuScreenIsWhole) {
 }
 
 TEST_P(LayoutTest, TheHudAndTheResultScreensAreWhole) {
-    SaveManager* store = GameObject::Create("Store")->AddComponent<SaveManager>();
-    store->state.userName = "Ann";
-    store->state.flagIndex = 4;
-    store->state.oppName = "<size=400>WWWWWWWWWWWWWWWW";  // markup from outside, and too long
-    store->state.oppCountry = -1;
-    store->Save();
-    Restart();
-    SceneManager::LoadSceneImmediately(Scenes::kGame);
-    Wait(1.2);
-    GameObject* gun = FindByName("Gun");
-    ASSERT_NE(gun, nullptr);
-    Shot(std::string(GetParam().name) + "-hud");
-    GameObject* hud = FindByName("HUD");
-    ASSERT_NE(hud, nullptr);
-    ExpectPlatesApart(*hud, {"Score", "Objectives", "Health"});
+    for (int mode : {0, 1}) {  // a career level, a match
+        SCOPED_TRACE(mode == 0 ? "career" : "multiplayer");
+        const std::string shot = std::string(GetParam().name) + (mode == 0 ? "-career" : "-multiplayer");
+        SaveManager* store = GameObject::Create("Store")->AddComponent<SaveManager>();
+        store->state.userName = "Ann";
+        store->state.flagIndex = 4;
+        store->state.gameModeSelected = mode;
+        store->state.oppName = "<size=400>WWWWWWWWWWWWWWWW";  // markup from outside, and too long
+        store->state.oppCountry = -1;
+        store->Save();
+        Restart();
+        SceneManager::LoadSceneImmediately(Scenes::kGame);
+        Wait(1.2);
+        GameObject* gun = FindByName("Gun");
+        ASSERT_NE(gun, nullptr);
+        Shot(shot + "-hud");
+        GameObject* hud = FindByName("HUD");
+        ASSERT_NE(hud, nullptr);
+        ExpectPlatesApart(*hud, {"Score", "Objectives", "Timer", "OpponentScore", "Health"});
+        EXPECT_EQ(hud->transform().Find("OpponentScore")->gameObject().activeInHierarchy(), mode == 1);
 
-    GameController& controller = *GameController::instance;
-    GameOver& gameOver = *controller.GetComponent<GameOver>();
-    controller.score = 37;
-    gameOver.OnGameOver(true);
-    Frames(2);
-    Shot(std::string(GetParam().name) + "-result-career");
-    EXPECT_FALSE(hud->activeInHierarchy());
-    EXPECT_FALSE(gun->activeInHierarchy()) << "the gun would be drawn over the result";
-    GameObject* career = gameOver.careerGo.get();
-    ExpectPlatesApart(*career, {"Card"});
-    ExpectPlatesApart(career->transform().Find("Card")->gameObject(), {"StatusBg", "LevelText", "Score", "Tokens"});
-
-    controller.gameType = GameType::multiplayer;
-    gameOver.OnGameOver(true);
-    Frames(2);
-    Shot(std::string(GetParam().name) + "-result-multiplayer");
-    GameObject* multi = gameOver.multiGo.get();
-    ExpectPlatesApart(*multi, {"Heading", "Player", "Opponent"});
-    EXPECT_FALSE(gameOver.oppName->supportRichText) << "a name's markup would reshape the screen";
-    EXPECT_EQ(gameOver.oppName->horizontalOverflow, HorizontalWrapMode::Ellipsis);
-    EXPECT_EQ(gameOver.oppFlag->sprite, gameOver.unknownFlagSprite) << "no country: the unknown flag, shown";
-    EXPECT_TRUE(gameOver.oppFlag->enabled());
+        GameController& controller = *GameController::instance;
+        GameOver& gameOver = *controller.GetComponent<GameOver>();
+        controller.score = 137;
+        gameOver.OnGameOver(true);
+        Frames(2);
+        Shot(shot + "-result");
+        EXPECT_FALSE(hud->activeInHierarchy());
+        EXPECT_FALSE(gun->activeInHierarchy()) << "the gun would be drawn over the result";
+        if (mode == 0) {
+            GameObject& card = gameOver.careerGo->transform().Find("Card")->gameObject();
+            ExpectPlatesApart(*gameOver.careerGo, {"Card"});
+            ExpectPlatesApart(card, {"StatusBg", "LevelText", "Score", "Tokens"});
+            continue;
+        }
+        ExpectPlatesApart(*gameOver.multiGo, {"Heading", "Player", "Opponent"});
+        EXPECT_FALSE(gameOver.oppName->supportRichText) << "a name's markup would reshape the screen";
+        EXPECT_EQ(gameOver.oppName->horizontalOverflow, HorizontalWrapMode::Ellipsis);
+        EXPECT_EQ(gameOver.oppFlag->sprite, gameOver.unknownFlagSprite) << "no country: the unknown flag, shown";
+        EXPECT_TRUE(gameOver.oppFlag->enabled());
+    }
 }
 
 // 16:9 at two sizes, 4:3, 16:10, 21:9, and two portrait windows (a phone's 9:16 and 500 × 700).
