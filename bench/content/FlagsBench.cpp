@@ -13,13 +13,20 @@ void OneFlag(benchmark::State& state) {
 }
 BENCHMARK(OneFlag)->Unit(benchmark::kMillisecond);
 
-void WholeList(benchmark::State& state) {
+// One after another, as the list was first read.
+void WholeListOneByOne(benchmark::State& state) {
     const auto& codes = zentara::Flags::Codes();
     for (auto _ : state)
         for (const std::string& code : codes) benchmark::DoNotOptimize(zentara::Flags::Load(code + ".png", code));
     state.counters["flags"] = static_cast<double>(codes.size());
 }
-BENCHMARK(WholeList)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeListOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As Sprites() reads it, on a few threads.
+void WholeList(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(zentara::Flags::LoadAll(zentara::Flags::Codes()));
+}
+BENCHMARK(WholeList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

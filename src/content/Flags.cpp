@@ -1,5 +1,9 @@
 #include "content/Flags.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "platform/log/Log.h"
 #include "platform/render/ImageConversion.h"
 #include "platform/storage/AssetDir.h"
@@ -64,17 +68,30 @@ const std::vector<std::string>& Codes() {
     return codes;
 }
 
+// The pictures are decoded on a few threads at once: one at a time, the list held up the first
+// scene that shows a flag for about a third of a second.
+std::vector<std::shared_ptr<Sprite>> LoadAll(const std::vector<std::string>& codes) {
+    std::vector<std::shared_ptr<Sprite>> out(codes.size());
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < codes.size(); i = next++) out[i] = Load(codes[i] + ".png", codes[i]);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    return out;
+}
+
 const std::vector<std::shared_ptr<Sprite>>& Sprites() {
     static const std::vector<std::shared_ptr<Sprite>> sprites = [] {
-        std::vector<std::shared_ptr<Sprite>> out;
+        std::vector<std::shared_ptr<Sprite>> out = LoadAll(Codes());
         std::string missing;
-        for (const std::string& code : Codes()) {
-            auto sprite = Load(code + ".png", code);
-            if (!sprite) {
-                missing += (missing.empty() ? "" : " ") + code;
-                sprite = Sprite::Create(UnknownFlag()->texture, {}, {0.5f, 0.5f}, code);
-            }
-            out.push_back(std::move(sprite));
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (out[i]) continue;
+            missing += (missing.empty() ? "" : " ") + Codes()[i];
+            out[i] = Sprite::Create(UnknownFlag()->texture, {}, {0.5f, 0.5f}, Codes()[i]);
         }
         if (!missing.empty()) Log::Warning("flag pictures missing from the game's files (" + missing + ")");
         return out;

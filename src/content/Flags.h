@@ -25,5 +25,7 @@ int IndexOf(const std::string& code);
 /// Reads one shipped flag picture (`file` inside AssetDir "flags/"), halved to save memory;
 /// nullptr when it is missing or no picture.
 std::shared_ptr<platform::Sprite> Load(const std::string& file, const std::string& name);
+/// Load for every code (file "<code>.png"), on a few threads; a null entry where it failed.
+std::vector<std::shared_ptr<platform::Sprite>> LoadAll(const std::vector<std::string>& codes);
 
 }  // namespace zentara::Flags
