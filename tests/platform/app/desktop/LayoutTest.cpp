@@ -201,7 +201,9 @@ TEST_P(LayoutTest, TheHudAndTheResultScreensAreWhole) {
         Shot(shot + "-hud");
         GameObject* hud = FindByName("HUD");
         ASSERT_NE(hud, nullptr);
-        ExpectPlatesApart(*hud, {"Score", "Objectives", "Timer", "OpponentScore", "Health"});
+        // A new player's first game: the tutorial's line is up too, and reads clear of the rest.
+        EXPECT_TRUE(hud->transform().Find("Tutorial")->gameObject().activeInHierarchy());
+        ExpectPlatesApart(*hud, {"Score", "Objectives", "Timer", "OpponentScore", "Health", "Tutorial"});
         EXPECT_EQ(hud->transform().Find("OpponentScore")->gameObject().activeInHierarchy(), mode == 1);
 
         GameController& controller = *GameController::instance;
