@@ -53,7 +53,7 @@ Card BuildPilotCard(GameObject& parent, const std::string& name, float x, Color 
     card.armour = Ui::Picture("Armour", go, {{0.5f, 0.58f}, {}, {320, 320}}, Color::white(), MysteryPicture());
     card.armour->preserveAspect = true;
     card.flag = Ui::Picture("Flag", go, {{0.5f, 0}, {-170, 80}, {96, 64}}, Color::white(), Flags::UnknownFlag());
-    card.name = Menu::Title("Name", go, {{0.5f, 0}, {90, 80}, {360, 70}}, "", 44, Color::white(), TextAnchor::MiddleLeft);
+    card.name = Menu::Title("Name", go, {{0.5f, 0}, {60, 80}, {340, 70}}, "", 44, Color::white(), TextAnchor::MiddleLeft);
     card.name->supportRichText = false;  // players' names are shown as typed, shortened to the card
     card.name->horizontalOverflow = HorizontalWrapMode::Ellipsis;
     return card;

@@ -47,6 +47,9 @@ bool Within(const GameObject& go, const GameObject* root) {
     return root && (&go == root || go.transform().IsChildOf(root->transform()));
 }
 
+// The longest name the profile takes, in the widest letter.
+constexpr const char* kLongName = "WWWWWWWWWWWWWWWW";
+
 class LayoutTest : public MenuWindowTest, public ::testing::WithParamInterface<Size> {
 protected:
     void SetUp() override {
@@ -147,7 +150,7 @@ protected:
 
     void StartHome() {
         SaveManager* store = GameObject::Create("Store")->AddComponent<SaveManager>();
-        store->state.userName = "Ann";
+        store->state.userName = kLongName;
         store->state.flagIndex = 4;
         store->Save();
         Restart();
@@ -180,6 +183,15 @@ TEST_P(LayoutTest, EveryMenuScreenIsWhole) {
     Time::timeScale = 0;  // the search waits for the server, however slow
     ASSERT_TRUE(Press("FindOpponent", [] { return OpenLobby() != nullptr; }));
     ExpectWhole("lobby");
+    // The player's card shows the long name on one line, shortened inside the card.
+    NPreMultiplayer& lobby = *OpenLobby();
+    ASSERT_TRUE(lobby.playerNameText);
+    EXPECT_EQ(lobby.playerNameText->text, kLongName);
+    EXPECT_EQ(lobby.playerNameText->horizontalOverflow, HorizontalWrapMode::Ellipsis);
+    const Rect name = RectTransform::Of(lobby.playerNameText->gameObject()).screenRect();
+    const Rect card = RectTransform::Of(lobby.playerNameText->transform().parent()->gameObject()).screenRect();
+    EXPECT_GE(name.x, card.x) << Describe(name) << " in " << Describe(card);
+    EXPECT_LE(name.xMax(), card.xMax()) << Describe(name) << " in " << Describe(card);
 }
 
 TEST_P(LayoutTest, TheHudAndTheResultScreensAreWhole) {
