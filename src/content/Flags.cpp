@@ -1,160 +1,113 @@
 #include "content/Flags.h"
 
-#include <cmath>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
-#include "platform/math/Color.h"
+#include "platform/log/Log.h"
+#include "platform/render/ImageConversion.h"
+#include "platform/storage/AssetDir.h"
+#include "platform/storage/FileIO.h"
 
 using namespace platform;
 
 namespace zentara::Flags {
 namespace {
 
-constexpr int kWidth = 48;
-constexpr int kHeight = 32;
-
-enum class Pattern {
-    HBands,      // colours from top to bottom
-    VBands,      // colours from left to right
-    Nordic,      // background, cross[, inner cross]
-    CentreCross, // background, cross
-    Disc,        // background, disc
+// The first 51 are the countries of the first releases, in their order (servers store the
+// indexes); the rest of the ISO list follows alphabetically. Append only.
+const char* const kCodes[] = {
+    "de", "fr", "it", "es", "gb", "us", "nl", "be", "at", "ch", "se", "no", "dk", "fi", "is", "pl", "ru", "ua",
+    "ie", "pt", "gr", "tr", "jp", "kr", "cn", "in", "br", "ar", "mx", "ca", "au", "nz", "ng", "eg", "cl", "co",
+    "pe", "ve", "hu", "cz", "ro", "bg", "hr", "th", "vn", "id", "ph", "sg", "lt", "lv", "ee",
+    "ad", "ae", "af", "ag", "ai", "al", "am", "ao", "aq", "as", "aw", "ax", "az", "ba", "bb", "bd", "bf", "bh",
+    "bi", "bj", "bl", "bm", "bn", "bo", "bq", "bs", "bt", "bv", "bw", "by", "bz", "cc", "cd", "cf", "cg", "ci",
+    "ck", "cm", "cr", "cu", "cv", "cw", "cx", "cy", "dj", "dm", "do", "dz", "ec", "eh", "er", "et", "fj", "fk",
+    "fm", "fo", "ga", "gd", "ge", "gf", "gg", "gh", "gi", "gl", "gm", "gn", "gp", "gq", "gs", "gt", "gu", "gw",
+    "gy", "hk", "hm", "hn", "ht", "il", "im", "io", "iq", "ir", "je", "jm", "jo", "ke", "kg", "kh", "ki", "km",
+    "kn", "kp", "kw", "ky", "kz", "la", "lb", "lc", "li", "lk", "lr", "ls", "lu", "ly", "ma", "mc", "md", "me",
+    "mf", "mg", "mh", "mk", "ml", "mm", "mn", "mo", "mp", "mq", "mr", "ms", "mt", "mu", "mv", "mw", "my", "mz",
+    "na", "nc", "ne", "nf", "ni", "np", "nr", "nu", "om", "pa", "pf", "pg", "pk", "pm", "pn", "pr", "ps", "pw",
+    "py", "qa", "re", "rs", "rw", "sa", "sb", "sc", "sd", "sh", "si", "sj", "sk", "sl", "sm", "sn", "so", "sr",
+    "ss", "st", "sv", "sx", "sy", "sz", "tc", "td", "tf", "tg", "tj", "tk", "tl", "tm", "tn", "to", "tt", "tv",
+    "tw", "tz", "ug", "um", "uy", "uz", "va", "vc", "vg", "vi", "vu", "wf", "ws", "ye", "yt", "za", "zm", "zw",
 };
 
-struct Design {
-    const char* code;
-    Pattern pattern;
-    std::vector<unsigned> colours;
-    unsigned canton = 0;  // a square in the upper-left corner when not 0
-};
-
-const Color kNone = Color::clear();
-
-Color Hex(unsigned rgb) { return Color::Hex(rgb); }
-
-// Real flags, simplified to what a 48 × 32 picture of bands, crosses and discs can say.
-const std::vector<Design>& Designs() {
-    static const std::vector<Design> designs{
-        {"de", Pattern::HBands, {0x000000, 0xDD0000, 0xFFCE00}},
-        {"fr", Pattern::VBands, {0x0055A4, 0xFFFFFF, 0xEF4135}},
-        {"it", Pattern::VBands, {0x009246, 0xFFFFFF, 0xCE2B37}},
-        {"es", Pattern::HBands, {0xAA151B, 0xF1BF00, 0xF1BF00, 0xAA151B}},
-        {"gb", Pattern::CentreCross, {0x012169, 0xC8102E}},
-        {"us", Pattern::HBands, {0xB22234, 0xFFFFFF, 0xB22234, 0xFFFFFF, 0xB22234, 0xFFFFFF, 0xB22234}, 0x3C3B6E},
-        {"nl", Pattern::HBands, {0xAE1C28, 0xFFFFFF, 0x21468B}},
-        {"be", Pattern::VBands, {0x000000, 0xFDDA24, 0xEF3340}},
-        {"at", Pattern::HBands, {0xED2939, 0xFFFFFF, 0xED2939}},
-        {"ch", Pattern::CentreCross, {0xDA291C, 0xFFFFFF}},
-        {"se", Pattern::Nordic, {0x006AA7, 0xFECC00}},
-        {"no", Pattern::Nordic, {0xBA0C2F, 0xFFFFFF, 0x00205B}},
-        {"dk", Pattern::Nordic, {0xC8102E, 0xFFFFFF}},
-        {"fi", Pattern::Nordic, {0xFFFFFF, 0x002F6C}},
-        {"is", Pattern::Nordic, {0x02529C, 0xFFFFFF, 0xDC1E35}},
-        {"pl", Pattern::HBands, {0xFFFFFF, 0xDC143C}},
-        {"ru", Pattern::HBands, {0xFFFFFF, 0x0039A6, 0xD52B1E}},
-        {"ua", Pattern::HBands, {0x0057B7, 0xFFD700}},
-        {"ie", Pattern::VBands, {0x169B62, 0xFFFFFF, 0xFF883E}},
-        {"pt", Pattern::VBands, {0x006600, 0x006600, 0xFF0000, 0xFF0000, 0xFF0000}},
-        {"gr", Pattern::HBands, {0x0D5EAF, 0xFFFFFF, 0x0D5EAF, 0xFFFFFF, 0x0D5EAF, 0xFFFFFF, 0x0D5EAF}, 0x0D5EAF},
-        {"tr", Pattern::Disc, {0xE30A17, 0xFFFFFF}},
-        {"jp", Pattern::Disc, {0xFFFFFF, 0xBC002D}},
-        {"kr", Pattern::Disc, {0xFFFFFF, 0xCD2E3A}},
-        {"cn", Pattern::HBands, {0xDE2910}, 0xFFDE00},
-        {"in", Pattern::HBands, {0xFF9933, 0xFFFFFF, 0x138808}},
-        {"br", Pattern::Disc, {0x009C3B, 0xFFDF00}},
-        {"ar", Pattern::HBands, {0x74ACDF, 0xFFFFFF, 0x74ACDF}},
-        {"mx", Pattern::VBands, {0x006847, 0xFFFFFF, 0xCE1126}},
-        {"ca", Pattern::VBands, {0xFF0000, 0xFFFFFF, 0xFFFFFF, 0xFF0000}},
-        {"au", Pattern::HBands, {0x00008B}, 0xCC0000},
-        {"nz", Pattern::HBands, {0x00247D}, 0xCC142B},
-        {"ng", Pattern::VBands, {0x008751, 0xFFFFFF, 0x008751}},
-        {"eg", Pattern::HBands, {0xCE1126, 0xFFFFFF, 0x000000}},
-        {"cl", Pattern::HBands, {0xFFFFFF, 0xD52B1E}, 0x0039A6},
-        {"co", Pattern::HBands, {0xFCD116, 0xFCD116, 0x003893, 0xCE1126}},
-        {"pe", Pattern::VBands, {0xD91023, 0xFFFFFF, 0xD91023}},
-        {"ve", Pattern::HBands, {0xFFCC00, 0x00247D, 0xCF142B}},
-        {"hu", Pattern::HBands, {0xCD2A3E, 0xFFFFFF, 0x436F4D}},
-        {"cz", Pattern::HBands, {0xFFFFFF, 0xD7141A}, 0x11457E},
-        {"ro", Pattern::VBands, {0x002B7F, 0xFCD116, 0xCE1126}},
-        {"bg", Pattern::HBands, {0xFFFFFF, 0x00966E, 0xD62612}},
-        {"hr", Pattern::HBands, {0xFF0000, 0xFFFFFF, 0x171796}},
-        {"th", Pattern::HBands, {0xA51931, 0xF4F5F8, 0x2D2A4A, 0x2D2A4A, 0xF4F5F8, 0xA51931}},
-        {"vn", Pattern::Disc, {0xDA251D, 0xFFFF00}},
-        {"id", Pattern::HBands, {0xFF0000, 0xFFFFFF}},
-        {"ph", Pattern::HBands, {0x0038A8, 0xCE1126}, 0xFFFFFF},
-        {"sg", Pattern::HBands, {0xEF3340, 0xFFFFFF}},
-        {"lt", Pattern::HBands, {0xFDB913, 0x006A44, 0xC1272D}},
-        {"lv", Pattern::HBands, {0x9E3039, 0xFFFFFF, 0x9E3039}},
-        {"ee", Pattern::HBands, {0x0072CE, 0x000000, 0xFFFFFF}},
-    };
-    return designs;
-}
-
-Color Band(const std::vector<unsigned>& colours, float fraction) {
-    const auto n = colours.size();
-    const auto index = std::min(n - 1, static_cast<std::size_t>(fraction * static_cast<float>(n)));
-    return Hex(colours[index]);
-}
-
-// x from the left, y from the top, both in 0..1.
-Color PixelOf(const Design& d, float x, float y) {
-    const Color bg = Hex(d.colours[0]);
-    if (d.canton && x < 0.4f && y < 0.5f) return Hex(d.canton);
-    switch (d.pattern) {
-        case Pattern::HBands: return Band(d.colours, y);
-        case Pattern::VBands: return Band(d.colours, x);
-        case Pattern::Nordic: {
-            const float cx = std::fabs(x - 0.36f), cy = std::fabs(y - 0.5f);
-            if (d.colours.size() > 2 && (cx < 0.04f || cy < 0.06f)) return Hex(d.colours[2]);
-            if (cx < 0.08f || cy < 0.12f) return Hex(d.colours[1]);
-            return bg;
-        }
-        case Pattern::CentreCross: {
-            const float cx = std::fabs(x - 0.5f), cy = std::fabs(y - 0.5f);
-            return (cx < 0.09f && cy < 0.36f) || (cy < 0.13f && cx < 0.3f) ? Hex(d.colours[1]) : bg;
-        }
-        case Pattern::Disc: {
-            const float dx = (x - 0.5f) * 1.5f, dy = y - 0.5f;
-            return dx * dx + dy * dy < 0.09f ? Hex(d.colours[1]) : bg;
-        }
-    }
-    return kNone;
-}
-
-std::shared_ptr<Sprite> Draw(const Design& d) {
-    auto texture = Texture2D::Create(kWidth, kHeight, d.code);
-    for (int py = 0; py < kHeight; ++py)
-        for (int px = 0; px < kWidth; ++px) {
-            // Texture rows go bottom to top; designs read from the top.
-            const float x = (static_cast<float>(px) + 0.5f) / kWidth;
-            const float y = 1.0f - (static_cast<float>(py) + 0.5f) / kHeight;
-            texture->SetPixel(px, py, PixelOf(d, x, y));
-        }
-    return Sprite::Create(texture, {}, {0.5f, 0.5f}, d.code);
+// The pictures are 320 × 240 with a transparent margin; no screen shows a flag larger than half
+// that, and 250 of them at full size would hold 77 MB.
+std::shared_ptr<Texture2D> Halved(const Texture2D& full, const std::string& name) {
+    const int w = full.width() / 2, h = full.height() / 2;
+    auto half = Texture2D::Create(w, h, name);
+    const auto& in = full.pixels();
+    auto& out = half->mutablePixels();
+    const auto at = [&](int x, int y, int c) { return in[(static_cast<std::size_t>(y) * full.width() + x) * 4 + c]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                at(2 * x + 1, 2 * y + 1, c);
+                out[(static_cast<std::size_t>(y) * w + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+    return half;
 }
 
 }  // namespace
 
+std::shared_ptr<Sprite> Load(const std::string& file, const std::string& name) {
+    const std::string path = AssetDir::File("flags/" + file);
+    if (path.empty()) return nullptr;
+    const auto bytes = FileIO::ReadAllBytes(path, 4u << 20);
+    if (!bytes) return nullptr;
+    auto full = Texture2D::Create(1, 1, name);
+    if (!ImageConversion::LoadImage(*full, *bytes) || full->width() < 2 || full->height() < 2) return nullptr;
+    return Sprite::Create(Halved(*full, name), {}, {0.5f, 0.5f}, name);
+}
+
 const std::vector<std::string>& Codes() {
-    static const std::vector<std::string> codes = [] {
-        std::vector<std::string> out;
-        for (const Design& d : Designs()) out.emplace_back(d.code);
-        return out;
-    }();
+    static const std::vector<std::string> codes(std::begin(kCodes), std::end(kCodes));
     return codes;
+}
+
+// The pictures are decoded on a few threads at once: one at a time, the list held up the first
+// scene that shows a flag for about a third of a second.
+std::vector<std::shared_ptr<Sprite>> LoadAll(const std::vector<std::string>& codes) {
+    std::vector<std::shared_ptr<Sprite>> out(codes.size());
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < codes.size(); i = next++) out[i] = Load(codes[i] + ".png", codes[i]);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    return out;
 }
 
 const std::vector<std::shared_ptr<Sprite>>& Sprites() {
     static const std::vector<std::shared_ptr<Sprite>> sprites = [] {
-        std::vector<std::shared_ptr<Sprite>> out;
-        for (const Design& d : Designs()) out.push_back(Draw(d));
+        std::vector<std::shared_ptr<Sprite>> out = LoadAll(Codes());
+        std::string missing;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (out[i]) continue;
+            missing += (missing.empty() ? "" : " ") + Codes()[i];
+            out[i] = Sprite::Create(UnknownFlag()->texture, {}, {0.5f, 0.5f}, Codes()[i]);
+        }
+        if (!missing.empty()) Log::Warning("flag pictures missing from the game's files (" + missing + ")");
         return out;
     }();
     return sprites;
 }
 
 std::shared_ptr<Sprite> UnknownFlag() {
-    static const std::shared_ptr<Sprite> sprite = Sprite::Create(
-        Texture2D::Checker(kWidth, kHeight, 8, Color::Hex(0x505060), Color::Hex(0x707080)), {}, {0.5f, 0.5f}, "unknown");
+    static const std::shared_ptr<Sprite> sprite = [] {
+        if (auto earth = Load("_earth_pernefeldt.png", "unknown")) return earth;
+        // Without the shipped files: a plain grey field, still shaped like a flag.
+        auto texture = Texture2D::Create(48, 32, "unknown");
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 48; ++x) texture->SetPixel(x, y, Color::Hex(0x707080));
+        return Sprite::Create(texture, {}, {0.5f, 0.5f}, "unknown");
+    }();
     return sprite;
 }
 

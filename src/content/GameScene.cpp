@@ -77,9 +77,10 @@ struct PlayerRig {
     Transform* player;
     CamDrag* camDrag;
     Quorin::XR::GyroControl* gyroControl;
+    GameObject* gun;
 };
 
-void BuildGun(GameObject& camera, Shooter& shooter) {
+GameObject* BuildGun(GameObject& camera, Shooter& shooter) {
     MeshRenderer* gun = Prop("Gun", &camera.transform(),
                              {{P::Cube, {}, {}, {0.045f, 0.055f, 0.3f}},
                               {P::Cylinder, {0, 0.005f, 0.19f}, {90, 0, 0}, {0.025f, 0.06f, 0.025f}},
@@ -106,6 +107,7 @@ void BuildGun(GameObject& camera, Shooter& shooter) {
     laser->playOnAwake = false;
     laser->volume = 0.5f;
     shooter.laserSound = laser;
+    return &gun->gameObject();
 }
 
 PlayerRig BuildPlayer(GameHud& hud, std::vector<GameObject*> scenery) {
@@ -127,8 +129,8 @@ PlayerRig BuildPlayer(GameHud& hud, std::vector<GameObject*> scenery) {
     auto* shooter = player->AddComponent<Shooter>();
     shooter->cam = &camera->transform();
     shooter->firerate = 0.35f;
-    BuildGun(*camera, *shooter);
-    return {&parent->transform(), &player->transform(), view.camDrag, view.gyroControl};
+    GameObject* gun = BuildGun(*camera, *shooter);
+    return {&parent->transform(), &player->transform(), view.camDrag, view.gyroControl, gun};
 }
 
 CareerRoboSpawn* BuildCareerSpawner(Text& objectives) {
@@ -190,6 +192,7 @@ void BuildGame() {
     TerraceParts terrace = BuildTerrace(*hud.objectivesText);
     scenery.push_back(terrace.scenery);
     PlayerRig rig = BuildPlayer(hud, std::move(scenery));
+    gameOver->nonGameOverGos.push_back(rig.gun);  // the result screen shows no gun in front of it
     terrace.spawner->player = rig.player;
     CareerRoboSpawn* spawner = BuildCareerSpawner(*hud.objectivesText);
     BuildPool();

@@ -6,6 +6,9 @@
 #include "content/MenuKit.h"
 #include "online/NPreMultiplayer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/services/AdPanel.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/BannerClearance.h"
 #include "ui/menus/ArmourCarousel.h"
 
 using namespace platform;
@@ -50,8 +53,9 @@ Card BuildPilotCard(GameObject& parent, const std::string& name, float x, Color 
     card.armour = Ui::Picture("Armour", go, {{0.5f, 0.58f}, {}, {320, 320}}, Color::white(), MysteryPicture());
     card.armour->preserveAspect = true;
     card.flag = Ui::Picture("Flag", go, {{0.5f, 0}, {-170, 80}, {96, 64}}, Color::white(), Flags::UnknownFlag());
-    card.name = Menu::Title("Name", go, {{0.5f, 0}, {90, 80}, {360, 70}}, "", 44, Color::white(), TextAnchor::MiddleLeft);
-    card.name->supportRichText = false;  // players' names are shown as typed
+    card.name = Menu::Title("Name", go, {{0.5f, 0}, {60, 80}, {340, 70}}, "", 44, Color::white(), TextAnchor::MiddleLeft);
+    card.name->supportRichText = false;  // players' names are shown as typed, shortened to the card
+    card.name->horizontalOverflow = HorizontalWrapMode::Ellipsis;
     return card;
 }
 
@@ -125,6 +129,10 @@ Lobby BuildLobby(GameObject& parent, const std::string& name) {
     // The status line stands clear of the banner at the foot of the screen.
     Image* status = Menu::Panel("Status", *panel, {{0.5f, 0}, {0, 220}, {1100, 110}}, Menu::kGold);
     lobby->infoText = Menu::Title("InfoText", status->gameObject(), {Ui::kStretch}, "", 52, Menu::kGold);
+    // Where the banner grows taller than that (narrow screens), the line stands on it.
+    auto* clearance = panel->AddComponent<Quorin::UI::BannerClearance>();
+    clearance->bannerName = platform::AdPanel::kBannerName;
+    clearance->footer = {&RectTransform::Of(status->gameObject())};
 
     lobby->playerSprites = Armours::Pictures();
     lobby->flagSprites = Flags::Sprites();

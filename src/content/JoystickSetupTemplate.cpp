@@ -11,6 +11,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/CanvasScaler.h"
 #include "xr/JoystickInput.h"
 #include "xr/JoystickSetup.h"
 
@@ -61,6 +62,7 @@ void BuildWizard(GameObject& root) {
     RectTransform::Of(root);
     root.AddComponent<Canvas>()->sortingOrder = 500;
     root.AddComponent<CanvasScaler>()->matchWidthOrHeight = 1.0f;
+    root.AddComponent<Quorin::UI::CanvasScaler>();  // the panel fits narrow screens too
     auto* wizard = root.AddComponent<Quorin::XR::JoystickSetup>();
     wizard->pressKeyTex = ButtonPicture();
     wizard->moveJoystickTex = StickPicture();

@@ -7,12 +7,13 @@
 #include "content/MenuBackdrop.h"
 #include "content/MenuKit.h"
 #include "content/SceneServices.h"
-#include "content/SocialControls.h"
 #include "content/Scenes.h"
+#include "content/SocialControls.h"
 #include "content/ViewRig.h"
 #include "online/NPreMultiplayer.h"
+#include "platform/services/AdPanel.h"
 #include "social/NotifyManager.h"
-#include "ui/CanvasScaler.h"
+#include "ui/BannerClearance.h"
 #include "ui/NCanvas.h"
 #include "ui/OfferPopup.h"
 #include "ui/menus/MenuManager.h"
@@ -176,6 +177,20 @@ void BuildSocialRow(GameObject& home) {
     BuildCrossPromo(home, {{0.5f, 0.5f}, {0, 0}, {900, 520}});
 }
 
+// Where the banner reaches into the bottom corners (screens narrower than 16:9), the corner
+// controls stand on it and the two cards above them, under the top bar.
+void KeepClearOfBanner(GameObject& home) {
+    auto* clearance = home.AddComponent<Quorin::UI::BannerClearance>();
+    clearance->bannerName = platform::AdPanel::kBannerName;
+    auto rectOf = [&home](const char* name) {
+        Transform* found = home.transform().Find(name);
+        return Ref<RectTransform>(found ? &RectTransform::Of(found->gameObject()) : nullptr);
+    };
+    clearance->footer = {rectOf("ShareButton"), rectOf("Promo")};
+    clearance->body = {rectOf("ArmourCard"), rectOf("PlayColumn")};
+    clearance->ceiling = {rectOf("Progress"), rectOf("ViewSelection"), rectOf("Settings")};
+}
+
 NHomeManager* BuildHomePanel(GameObject& canvas, MenuManager& menu) {
     GameObject* home = Ui::Rect("Home", canvas, {Ui::kStretch});
     auto* manager = home->AddComponent<NHomeManager>();
@@ -183,6 +198,7 @@ NHomeManager* BuildHomePanel(GameObject& canvas, MenuManager& menu) {
     BuildCarouselCard(*home, {{0.5f, 0}, {-440, 558}, {820, 760}}, *manager);
     BuildPlayColumn(*home, *manager, menu);
     BuildSocialRow(*home);
+    KeepClearOfBanner(*home);
     return manager;
 }
 
@@ -243,7 +259,6 @@ struct NormalMenu {
 
 NormalMenu BuildNormalMenu(MenuManager& menu) {
     GameObject* canvas = Ui::Canvas("MenuCanvas", 0);
-    canvas->AddComponent<Quorin::UI::CanvasScaler>();
     auto* switcher = canvas->AddComponent<NCanvas>();
     NHomeManager* home = BuildHomePanel(*canvas, menu);
     Lobby lobby = BuildLobby(*canvas, "PreMulti");

@@ -31,7 +31,8 @@ CardButtons StripCard(GameObject& holder, const std::string& game, const std::st
     Menu::Title("Game", card, {{0, 1}, {24, -14}, {300, 60}, {0, 1}}, game, 40, Menu::kGold, TextAnchor::MiddleLeft);
     Menu::Caption("Line", card, {{0, 0}, {24, 16}, {220, 50}, {0, 0}}, line, 24, Menu::kMuted, TextAnchor::MiddleLeft);
     CardButtons buttons;
-    buttons.action = Menu::Action("Action", card, {{1, 0}, {-24, 18}, {170, 66}, {1, 0}}, action, Menu::kOrangeFace,
+    // The download button sits under the close cross, clear of it.
+    buttons.action = Menu::Action("Action", card, {{1, 0}, {-24, 12}, {170, 56}, {1, 0}}, action, Menu::kOrangeFace,
                                   std::nullopt, 30);
     buttons.close = CloseCross("CloseStrip", card, 6);
     return buttons;

@@ -3,6 +3,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/CanvasScaler.h"
 
 using namespace platform;
 
@@ -15,6 +16,7 @@ GameObject* Canvas(const std::string& name, int sortingOrder) {
     go->AddComponent<platform::Canvas>()->sortingOrder = sortingOrder;
     auto* scaler = go->AddComponent<CanvasScaler>();
     scaler->matchWidthOrHeight = 1.0f;
+    go->AddComponent<Quorin::UI::CanvasScaler>();
     return go;
 }
 

@@ -23,7 +23,8 @@ struct Box {
 /// A box stretched over the whole parent.
 inline constexpr platform::Vector2 kStretch{-1, -1};
 
-/// A screen-space canvas scaled from 1920 × 1080, matching height.
+/// A screen-space canvas scaled from 1920 × 1080 so that the whole 1920 × 1080 layout fits the
+/// screen: by height on screens at least as wide as 16:9, by width on narrower ones.
 platform::GameObject* Canvas(const std::string& name, int sortingOrder);
 /// An empty rectangle (a panel or group); anchor kStretch fills the parent.
 platform::GameObject* Rect(const std::string& name, platform::GameObject& parent, Box box);

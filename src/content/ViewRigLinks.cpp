@@ -2,6 +2,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasScaler.h"
+#include "ui/CanvasScaler.h"
 #include "xr/JoystickInput.h"
 
 using namespace platform;
@@ -23,8 +24,13 @@ void ViewRigLinks::LateUpdate() {
         if (!canvas) continue;
         canvas->renderMode = split ? RenderMode::ScreenSpaceCamera : RenderMode::ScreenSpaceOverlay;
         canvas->worldCamera = mainCamera;
-        if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && i < builtMatch_.size())
-            scaler->matchWidthOrHeight = split ? 0.0f : builtMatch_[i];
+        auto* scaler = canvas->GetComponent<CanvasScaler>();
+        if (!scaler || i >= builtMatch_.size()) continue;
+        // Out of split screen the canvas fits the screen again: by its screen-fit rule where it has one.
+        auto* fit = canvas->GetComponent<Quorin::UI::CanvasScaler>();
+        if (split) scaler->matchWidthOrHeight = 0.0f;
+        else if (fit) fit->Fit();
+        else scaler->matchWidthOrHeight = builtMatch_[i];
     }
     if (headTrackedOnly) {
         const bool tracked = headTracking && headTracking->enabled();

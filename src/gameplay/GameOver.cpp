@@ -78,11 +78,12 @@ int GameOver::OpponentScore(int score) {
     return opponent;
 }
 
-// An index with no picture (none found for the player: -1) hides the flag.
+// An index with no picture (none found for the player: -1) shows the unknown flag, or hides the
+// flag when the scene gave none.
 void GameOver::ShowFlag(Image& image, int flagIndex) const {
     const bool known = flagIndex >= 0 && flagIndex < static_cast<int>(flagSprites.size());
-    image.sprite = known ? flagSprites[static_cast<std::size_t>(flagIndex)] : nullptr;
-    image.SetEnabled(known);
+    image.sprite = known ? flagSprites[static_cast<std::size_t>(flagIndex)] : unknownFlagSprite;
+    image.SetEnabled(image.sprite != nullptr);
 }
 
 Routine GameOver::HomeCo() {

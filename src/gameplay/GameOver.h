@@ -25,6 +25,7 @@ public:
     platform::Ref<platform::Text> scoreText;
     platform::Ref<platform::Text> tokensText;
     std::vector<std::shared_ptr<platform::Sprite>> flagSprites;  // by flag index
+    std::shared_ptr<platform::Sprite> unknownFlagSprite;         // for an index with no picture
     platform::Ref<platform::Text> playerName;
     platform::Ref<platform::Image> playerFlag;
     platform::Ref<platform::Text> playerScore;

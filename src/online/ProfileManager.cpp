@@ -84,6 +84,7 @@ Routine ProfileManager::FindCountryCo() {
     for (;;) {
         HttpRequest request = Http::Get(GameServer::GeolocationUrl());
         co_await request;
+        lookupAnswered_ = true;
         if (!request.transportFailed() && !request.httpError()) {
             auto details = JsonHelper::FromJsonObject<IPDetails>(request.text());
             if (details && IsCountryCode(details->countryCode)) {

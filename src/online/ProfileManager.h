@@ -44,6 +44,9 @@ public:
     platform::Routine FindCountryCo();
     platform::Routine UpdateUserCo();
 
+    /// True once a country lookup has come back, with a country or a failure.
+    bool countryLookupAnswered() const { return lookupAnswered_; }
+
 private:
     void CreatePlayerId();
     void ShowKnownFlag();
@@ -51,4 +54,5 @@ private:
     void ShowViewChoices();
 
     IPDetails ipDetails;
+    bool lookupAnswered_ = false;
 };

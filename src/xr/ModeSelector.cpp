@@ -85,6 +85,9 @@ void ModeSelector::Apply(const Configuration& mode) {
     mainLensCorrection->useDistortion = vrLensCorrection->useDistortion = true;
     mainLensCorrection->strengthX = mainLensCorrection->strengthY = mode.mainStrength;
     vrLensCorrection->strengthX = vrLensCorrection->strengthY = mode.vrStrength;
+    // One view over the whole window has no headset lens to frame: its bent picture fills it.
+    mainLensCorrection->fillScreen = !mode.splitScreen;
+    vrLensCorrection->fillScreen = false;
 
     SaveManager& views = *SaveManager::Instance;
     views.state.useGyro = true;

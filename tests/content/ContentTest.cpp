@@ -214,7 +214,7 @@ TEST_F(TemplateTest, PortalAfterTheGameIsOverOpensAndClosesWithoutSendingRobots)
 TEST(Flags, OneNamedPictureForEachLowerCaseTwoLetterCode) {
     const auto& codes = Flags::Codes();
     const auto& sprites = Flags::Sprites();
-    ASSERT_GE(codes.size(), 30u);
+    ASSERT_GE(codes.size(), 240u);  // the whole ISO list
     ASSERT_EQ(sprites.size(), codes.size());
     std::set<std::string> seen;
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -224,16 +224,38 @@ TEST(Flags, OneNamedPictureForEachLowerCaseTwoLetterCode) {
         EXPECT_TRUE(seen.insert(code).second) << code << " twice";
         EXPECT_EQ(sprites[i]->name, code);
         ASSERT_TRUE(sprites[i]->texture);
+        // A real picture from the shipped files, not the stand-in for a missing one.
+        EXPECT_NE(sprites[i]->texture, Flags::UnknownFlag()->texture) << code;
         EXPECT_GT(sprites[i]->texture->width(), sprites[i]->texture->height());
         EXPECT_EQ(Flags::IndexOf(code), static_cast<int>(i));
     }
     EXPECT_EQ(Flags::IndexOf("xx"), -1);
     EXPECT_EQ(Flags::IndexOf("DE"), -1);  // codes are lower case
-    EXPECT_NE(Flags::UnknownFlag(), nullptr);
-    // Bands really are drawn: Germany's top row is black, its bottom row gold.
-    const auto& de = *sprites[static_cast<std::size_t>(Flags::IndexOf("de"))]->texture;
-    EXPECT_EQ(de.GetPixel(0, de.height() - 1), Color::Hex(0x000000));
-    EXPECT_EQ(de.GetPixel(0, 0), Color::Hex(0xFFCE00));
+}
+
+// Stored profiles and the server keep flag indexes: the first entries never move.
+TEST(Flags, IndexesAlreadyInUseKeepTheirCountry) {
+    const std::pair<const char*, int> kept[] = {{"de", 0}, {"fr", 1}, {"gb", 4}, {"us", 5}, {"ch", 9},
+                                               {"jp", 22}, {"br", 26}, {"ee", 50}};
+    for (const auto& [code, index] : kept) EXPECT_EQ(Flags::IndexOf(code), index) << code;
+}
+
+TEST(Flags, PicturesShowTheirCountry) {
+    const auto& de = *Flags::Sprites()[static_cast<std::size_t>(Flags::IndexOf("de"))]->texture;
+    // Rows run bottom to top; the picture has a clear margin round the flag.
+    const Color top = de.GetPixel(de.width() / 2, de.height() * 3 / 4);
+    const Color bottom = de.GetPixel(de.width() / 2, de.height() / 4);
+    EXPECT_LT(top.r + top.g + top.b, 0.5f) << "black band";
+    EXPECT_GT(bottom.r, 0.8f);
+    EXPECT_GT(bottom.g, 0.6f);
+    EXPECT_LT(bottom.b, 0.3f) << "gold band";
+    EXPECT_LT(de.GetPixel(0, 0).a, 0.1f) << "margin";
+    // Where no country is known: the flag of the Earth, blue, not a checkerboard.
+    const auto& earth = *Flags::UnknownFlag()->texture;
+    const Color field = earth.GetPixel(earth.width() / 5, earth.height() / 2);
+    EXPECT_GT(field.b, 0.5f);
+    EXPECT_LT(field.r, 0.4f);
+    EXPECT_EQ(Flags::Load("nowhere.png", "nowhere"), nullptr);
 }
 
 TEST(Clips, EverySoundHasSamplesInRange) {

@@ -28,6 +28,7 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
+#include "xr/LensCorrection.h"
 #include "zentara/server/EmbeddedServer.h"
 
 namespace zentara::test {
@@ -119,9 +120,10 @@ protected:
             if (control->gameObject().name == name && control->IsInteractable()) return control;
         return nullptr;
     }
+    /// Where the control's middle is drawn: a menu hanging in the world is seen through the
+    /// camera's lens.
     static platform::Vector2 Middle(const platform::Selectable& control) {
-        const platform::Rect rect = platform::RectTransform::Of(control.gameObject()).screenRect();
-        return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+        return LensCorrection::WhereDrawn(platform::RectTransform::Of(control.gameObject()));
     }
     /// Whether a press in the middle of the control reaches it (nothing lies over it).
     static bool Reachable(const platform::Selectable& control) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "gameplay/GameTestFixture.h"
+#include "gameplay/OpponentScoreBoard.h"
 #include "platform/math/Random.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/time/Time.h"
@@ -113,6 +114,29 @@ TEST_F(GameOverTest, TheOpponentEndsFortyFiveToFiftyFourBehindNeverBelowZero) {
         for (int i = 0; i < 200; ++i) seen.insert(GameOver::OpponentScore(c.score));
         EXPECT_EQ(seen, c.possible) << "score " << c.score;
     }
+}
+
+// During a match the HUD shows the opponent trailing the player; the result screen's figure is
+// that one or 5 more, so the last look at the HUD never contradicts the result.
+TEST_F(GameOverTest, TheOpponentsScoreDuringAMatchLeadsToItsResult) {
+    const std::pair<int, int> shown[] = {{0, 0}, {30, 0}, {54, 0}, {59, 5}, {123, 70}, {1000, 950}, {-3, 0}};
+    for (const auto& [score, board] : shown) EXPECT_EQ(OpponentScoreBoard::ScoreFor(score), board) << score;
+    for (int score = 0; score < 400; score += 7)
+        for (int draw = 0; draw < 20; ++draw) {
+            const int result = GameOver::OpponentScore(score);
+            EXPECT_GE(result, OpponentScoreBoard::ScoreFor(score)) << score;
+            EXPECT_LE(result, OpponentScoreBoard::ScoreFor(score) + 5) << score;
+        }
+
+    GameScene& s = Play(2, 1);
+    auto* board = GameObject::Create("Board")->AddComponent<OpponentScoreBoard>();
+    board->scoreText = board->gameObject().AddComponent<Text>();
+    s.controller->score = 123;
+    Frames(1);
+    EXPECT_EQ(board->scoreText->text, "70");
+    s.controller->score = 200;
+    Frames(1);
+    EXPECT_EQ(board->scoreText->text, "150");
 }
 
 TEST_F(GameOverTest, TheMainMenuComesFourRealSecondsLaterPlusTheFadeWithAnInterstitialOutsideVr) {

@@ -15,7 +15,7 @@ protected:
     ~CanvasFitTest() override { Screen::ResetForTests(); }
 };
 
-TEST_F(CanvasFitTest, TheBlendFollowsTheScreensShapeOnceWhenTheSceneStarts) {
+TEST_F(CanvasFitTest, TheBlendFollowsTheScreensShapeWhenTheSceneStartsAndWhenItChanges) {
     struct Case {
         int width, height;
         float blend;
@@ -32,11 +32,13 @@ TEST_F(CanvasFitTest, TheBlendFollowsTheScreensShapeOnceWhenTheSceneStarts) {
         Frames(1);
         EXPECT_FLOAT_EQ(platformScaler->matchWidthOrHeight, c.blend);
         EXPECT_FLOAT_EQ(fit->screenRatio(), static_cast<float>(c.width) / static_cast<float>(c.height));
-        // A later change of the screen is not followed.
-        Screen::width = 100;
-        Screen::height = 1000;
+        // A window that changes size (a resize, full screen) is fitted again at the next frame.
+        Screen::width = c.height;
+        Screen::height = c.width;
         Frames(1);
-        EXPECT_FLOAT_EQ(platformScaler->matchWidthOrHeight, c.blend);
+        const float turned = static_cast<float>(c.height) / static_cast<float>(c.width);
+        EXPECT_FLOAT_EQ(platformScaler->matchWidthOrHeight, turned >= 16.0f / 9.0f ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(fit->screenRatio(), turned);
         Destroy(go);
         Frames(1);
     }

@@ -117,6 +117,9 @@ TEST_F(ModeSelectorTest, EachSelectionSetsItsColumnOfTheTableAndStoresTheFlags) 
             EXPECT_EQ(mainLens->strengthY, row.mainStrength);
             EXPECT_EQ(vrLens->strengthX, 0.6f);
             EXPECT_EQ(vrLens->strengthY, 0.6f);
+            // One view over the window fills it; the halves of a split view keep the lens rim.
+            EXPECT_EQ(mainLens->fillScreen, !row.vrCamera);
+            EXPECT_FALSE(vrLens->fillScreen);
             // Saved and loaded back: the store's text says the same as the record in memory.
             const std::string stored = PlayerPrefs::GetString("xr");
             EXPECT_TRUE(Views().useGyro);

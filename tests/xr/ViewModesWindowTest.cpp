@@ -162,6 +162,51 @@ TEST_F(ViewModesWindowTest, TheLensStepBendsAStraightGridAndWithoutDistortionPas
     EXPECT_TRUE(straight.rgba == passed.rgba) << "useDistortion off copies the image unchanged";
 }
 
+// A single view over the whole window: its bent picture is scaled to cover the window, so no
+// black rim shows at the corners; the bend itself stays. A point of the bent picture is found
+// back where the lens drew it.
+TEST_F(ViewModesWindowTest, AFilledLensPictureCoversTheWindowAndTheRimShowsOnlyWithoutIt) {
+    Camera* camera = MakeCamera("Main Camera", CameraClearFlags::SolidColor, Color::Hex(0x30C040));
+    auto* lens = camera->gameObject().AddComponent<LensCorrection>();
+    lens->strengthX = lens->strengthY = 0.3f;
+    auto greenAt = [](const gl::Image& f, int x, int y) { return zentara::test::Green(f.Rgb(x, y)) > 150; };
+    struct Case {
+        bool fill;
+        bool edgesGreen;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.fill ? "filled" : "headset rim");
+        lens->fillScreen = c.fill;
+        Frames(1);
+        const gl::Image frame = app->ReadFrame();
+        const int w = frame.width, h = frame.height;
+        EXPECT_TRUE(greenAt(frame, w / 2, h / 2));
+        // The corners and the middle of the top and bottom edges.
+        for (const auto& [x, y] : {std::pair{1, 1}, std::pair{w - 2, 1}, std::pair{1, h - 2}, std::pair{w - 2, h - 2},
+                                   std::pair{w / 2, 1}, std::pair{w / 2, h - 2}})
+            EXPECT_EQ(greenAt(frame, x, y), c.edgesGreen) << "at " << x << ", " << y;
+    }
+
+    // The pointer's map is the shader's: the corners of a filled picture show the source's corners,
+    // the middle stays, and a point drawn somewhere is found back there.
+    const float k = LensCorrection::LensCorrectionMaterial->GetFloat("_k");
+    const float kcube = LensCorrection::LensCorrectionMaterial->GetFloat("_kcube");
+    ASSERT_GT(k + kcube, 0.0f);
+    const float aspect = 16.0f / 9.0f;
+    const Vector2 corner = LensCorrection::Bend({1, 1}, k, kcube, aspect, true);
+    EXPECT_NEAR(corner.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(corner.y, 1.0f, 1e-4f);
+    EXPECT_GT(LensCorrection::Bend({1, 1}, k, kcube, aspect, false).x, 1.01f) << "unfilled, the corner shows the rim";
+    const Vector2 middle = LensCorrection::Bend({0.5f, 0.5f}, k, kcube, aspect, true);
+    EXPECT_NEAR(middle.x, 0.5f, 1e-5f);
+    for (const Vector2 source : {Vector2{0.2f, 0.7f}, Vector2{0.9f, 0.1f}, Vector2{0.5f, 0.95f}})
+        for (bool fill : {false, true}) {
+            const Vector2 back = LensCorrection::Bend(LensCorrection::Unbend(source, k, kcube, aspect, fill), k, kcube, aspect, fill);
+            EXPECT_NEAR(back.x, source.x, 1e-3f);
+            EXPECT_NEAR(back.y, source.y, 1e-3f);
+        }
+}
+
 struct PictureCase {
     int rotation;
     bool mirrored;

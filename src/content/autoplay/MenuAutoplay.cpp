@@ -1,8 +1,11 @@
 #include "content/autoplay/MenuAutoplay.h"
 
+#include <chrono>
+
 #include "content/Scenes.h"
 #include "online/NPreMultiplayer.h"
 #include "online/ProfileManager.h"
+#include "persistence/SaveManager.h"
 #include "platform/input/InputFeed.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/SceneManager.h"
@@ -19,6 +22,9 @@ namespace {
 // A moment to read the screen after each click, and a longer one after a scene has faded in.
 constexpr float kAfterClick = 0.5f;
 constexpr float kAfterSceneChange = 1.2f;
+// The longest a player waits for their flag before pressing Done anyway (wall-clock seconds: a
+// headless run's frames go by far faster than the server answers).
+constexpr double kLongestFlagWait = 10.0;
 
 const char* ButtonOf(ViewChoice view) {
     switch (view) {
@@ -79,7 +85,9 @@ bool MenuAutoplay::AllowCamera() {
     return true;
 }
 
-// The name goes into the field once; Done is pressed again after an error line.
+// The name goes into the field once; Done is pressed again after an error line. Done waits for the
+// first answer of the flag lookup, as a player glances at their flag: registered before it, the
+// player's server record would keep no flag for good.
 void MenuAutoplay::Profile() {
     ProfileManager& profile = *ProfileManager::instance;
     if (Shown(profile.loadingGo.get())) return;
@@ -93,6 +101,11 @@ void MenuAutoplay::Profile() {
         typed_ = true;
         pause_ = kAfterClick;
         return;
+    }
+    if (SaveManager::instance && SaveManager::instance->state.country.empty() && !profile.countryLookupAnswered()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!flagWaitStart_) flagWaitStart_ = now;
+        if (std::chrono::duration<double>(now - *flagWaitStart_).count() < kLongestFlagWait) return;
     }
     if (Click("Done")) pause_ = 3 * kAfterClick;
 }

@@ -5,6 +5,8 @@
 // allows the camera when a camera view asks for it.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -44,6 +46,7 @@ private:
     bool releaseNext_ = false;
     float pause_ = 0;        // real seconds before the next action
     bool typed_ = false;
+    std::optional<std::chrono::steady_clock::time_point> flagWaitStart_;  // when Done first waited for the flag
     int sceneSeen_ = 0;  // the scene handle of the last frame
     std::string lastClicked_;
 };

@@ -76,7 +76,10 @@ Ray Camera::ViewportPointToRay(Vector2 v) const {
     return Ray(transform().position() + q * (local * nearClipPlane), q * local);
 }
 
-Ray Camera::ScreenPointToRay(Vector2 screenPoint) const { return ViewportPointToRay(ScreenToViewportPoint(screenPoint)); }
+Ray Camera::ScreenPointToRay(Vector2 screenPoint) const {
+    const Vector2 picture = ScreenToViewportPoint(screenPoint);
+    return ViewportPointToRay(pictureToScene ? pictureToScene(picture) : picture);
+}
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     const Vector3 local = Quaternion::Inverse(transform().rotation()) * (world - transform().position());

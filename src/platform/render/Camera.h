@@ -45,6 +45,10 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
     /// Applied in order after the ImageEffect components of the camera's object.
     std::vector<PostProcessStep> postProcessing;
+    /// Where a point of the finished picture (viewport fractions) shows the scene, for a
+    /// post-processing step that moves the picture (a lens); unset: the same point. Screen
+    /// points become rays through it, so a pointer finds what is drawn under it.
+    std::function<Vector2(Vector2)> pictureToScene;
 
     /// The first enabled camera (in creation order) on an active object tagged "MainCamera".
     static Camera* main();

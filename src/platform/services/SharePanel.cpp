@@ -78,7 +78,8 @@ SharePanel& SharePanel::Open(const ShareRequest& request) {
     current = panel;
 
     Panel(root, "Dim", Color{0, 0, 0, 0.7f}, {0, 0}, {1, 1});  // catches stray presses
-    GameObject& card = Panel(root, "Card", kCard, {0.1f, 0.1f}, {0.9f, 0.9f}).gameObject();
+    // Its foot stays above the banner strip, which takes up to a fifth of a very wide screen.
+    GameObject& card = Panel(root, "Card", kCard, {0.1f, 0.21f}, {0.9f, 0.95f}).gameObject();
     Label(card, "Subject", request.subject, 56, kNeon, {0.03f, 0.87f}, {0.97f, 0.98f});
     BuildPictureAndText(card, *panel);
     panel->statusText = &Label(card, "Status", "", 30, Color::Hex(0xFFD740), {0.03f, 0.17f}, {0.97f, 0.25f});

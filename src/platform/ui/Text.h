@@ -10,7 +10,9 @@ namespace platform {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
-enum class HorizontalWrapMode { Wrap, Overflow };
+/// Ellipsis keeps the text on one line and, where it would pass the box, cuts it and ends it
+/// with "..." (names and links of any length).
+enum class HorizontalWrapMode { Wrap, Overflow, Ellipsis };
 enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Graphic {

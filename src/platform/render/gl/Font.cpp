@@ -125,6 +125,29 @@ int GlyphIndex(char32_t cp) {
     return '?' - kFirstChar;
 }
 
+// One line that fits `boxWidth`: the whole text when it fits, else as much of it as leaves room
+// for "..." after it.
+template <class Advance>
+std::u32string Shortened(std::u32string text, float boxWidth, Advance advance) {
+    for (char32_t& c : text)
+        if (c == U'\n') c = U' ';
+    float width = 0;
+    for (char32_t c : text) width += advance(c);
+    if (width <= boxWidth + 0.5f) return text;
+    const std::u32string dots = U"...";
+    float room = boxWidth;
+    for (char32_t c : dots) room -= advance(c);
+    std::u32string out;
+    float used = 0;
+    for (char32_t c : text) {
+        if (used + advance(c) > room + 0.5f) break;
+        out.push_back(c);
+        used += advance(c);
+    }
+    while (!out.empty() && out.back() == U' ') out.pop_back();
+    return out + dots;
+}
+
 }  // namespace
 
 float Font::LineWidth(std::string_view utf8, float pixelSize) {
@@ -138,6 +161,7 @@ TextLayout Font::Layout(std::string_view utf8, float boxWidth, float boxHeight, 
     Baked& b = BakedAt(static_cast<int>(std::lround(o.pixelSize)));
     std::u32string text = DecodeUtf8(utf8);
     auto advance = [&](char32_t cp) { return b.chars[GlyphIndex(cp)].xadvance; };
+    if (o.ellipsis) text = Shortened(std::move(text), boxWidth, advance);
 
     // Break into lines: explicit newlines, and at spaces when a word would pass the box width.
     std::vector<std::u32string> lines(1);
@@ -153,6 +177,20 @@ TextLayout Font::Layout(std::string_view utf8, float boxWidth, float boxHeight, 
         size_t end = i;
         float wordWidth = 0;
         while (end < text.size() && text[end] != U'\n' && (end == i || text[end] != U' ')) wordWidth += advance(text[end++]);
+        if (o.wrap && wordWidth > boxWidth + 0.5f) {
+            // A word wider than the box (a link) breaks between any two characters.
+            for (; i < end; ++i) {
+                const float w = advance(text[i]);
+                if (!lines.back().empty() && widths.back() + w > boxWidth + 0.5f) {
+                    lines.emplace_back();
+                    widths.push_back(0);
+                    if (text[i] == U' ') continue;
+                }
+                lines.back().push_back(text[i]);
+                widths.back() += w;
+            }
+            continue;
+        }
         bool lineHasText = !lines.back().empty();
         if (o.wrap && lineHasText && widths.back() + wordWidth > boxWidth + 0.5f) {
             lines.emplace_back();

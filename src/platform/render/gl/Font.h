@@ -24,6 +24,7 @@ struct TextLayoutOptions {
     int horizontal = 0;            ///< 0 left, 1 centre, 2 right
     int vertical = 0;              ///< 0 top, 1 middle, 2 bottom
     bool wrap = true;              ///< break lines at spaces to fit the box width
+    bool ellipsis = false;         ///< one line, cut to the box width and ended with "..."
 };
 
 /// The laid-out text: glyph quads in box pixels (origin top-left, y down) and the atlas to use.

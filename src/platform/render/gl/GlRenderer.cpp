@@ -311,6 +311,7 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture& destination, c
         glUniform1f(lens_.Uniform("uK"), material->GetFloat("_k"));
         glUniform1f(lens_.Uniform("uKcube"), material->GetFloat("_kcube"));
         glUniform1f(lens_.Uniform("uAspect"), static_cast<float>(width) / std::max(1, height));
+        glUniform1f(lens_.Uniform("uFill"), material->HasProperty("_fill") ? material->GetFloat("_fill") : 0.0f);
     }
     CopyImage(image, program);
     destination.written = true;

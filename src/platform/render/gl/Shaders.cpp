@@ -177,20 +177,24 @@ void main() {
 
 // Radial lens distortion r' = r (1 + k r^2 + kcube r^3): each pixel at radius r from the image's
 // centre shows the source at r'. Radii are normalised so the corners lie at 1 (the picture keeps
-// its aspect); what falls outside the source is black, as the rim of a headset's lens.
+// its aspect); what falls outside the source is black, as the rim of a headset's lens. With
+// "_fill" 1 the radii are scaled so the corners map onto the source's corners: the bent picture
+// covers the whole image, with no rim.
 const char* const kLensFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform float uK;
 uniform float uKcube;
 uniform float uAspect;     // width / height of the image
+uniform float uFill;       // 1: scaled to cover the image
 out vec4 fragColor;
 void main() {
     vec2 c = vUv - 0.5;
     vec2 n = vec2(c.x * uAspect, c.y) / (0.5 * sqrt(uAspect * uAspect + 1.0));
     float r2 = dot(n, n);
     float f = 1.0 + r2 * (uK + uKcube * sqrt(r2));
-    vec2 uv = c * f + 0.5;
+    float corner = 1.0 + uK + uKcube;
+    vec2 uv = c * f / mix(1.0, max(corner, 1e-3), uFill) + 0.5;
     if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) fragColor = vec4(0.0, 0.0, 0.0, 1.0);
     else fragColor = texture(uSource, uv);
 }

@@ -45,6 +45,7 @@ TextLayoutOptions OptionsOf(const Text& t, float pixelsPerUnit) {
     o.horizontal = a % 3;
     o.vertical = a / 3;
     o.wrap = t.horizontalOverflow == HorizontalWrapMode::Wrap;
+    o.ellipsis = t.horizontalOverflow == HorizontalWrapMode::Ellipsis;
     return o;
 }
 

@@ -86,14 +86,64 @@ TEST_F(UiTest, TextIsDrawnInItsRectangleScaledFromTheLayoutResolution) {
     EXPECT_LT(left.y0, 8);
 }
 
+// Lines break at spaces; a word longer than the width (a link) breaks between characters.
 TEST_F(UiTest, LongTextWrapsAtSpacesInsideItsWidth) {
-    Text* text = Widget<Text>("Message", {0, 540, 600, 540});
-    text->text = "Internet Connection Error. Try Again";
+    struct Case {
+        const char* text;
+        int minHeight;  // one line of 10-pixel text stands about 10 high
+    };
+    for (const Case& c : {Case{"Internet Connection Error. Try Again", 14},
+                          Case{"https://play.example.com/store/apps/details?id=com.quorin.zentara", 24}}) {
+        SCOPED_TRACE(c.text);
+        Text* text = Widget<Text>("Message", {0, 540, 600, 540});
+        text->text = c.text;
+        text->fontSize = 60;
+        Frames(1);
+        Box b = Where(Whitish);
+        EXPECT_LE(b.x1, 600 / 6 + 1);
+        EXPECT_GT(b.y1 - b.y0, c.minHeight);
+        Destroy(&text->gameObject());
+        Frames(1);
+    }
+}
+
+// A name of any length stays on its one line inside its box, ended with "..." where it is cut;
+// without markup support a tag is shown as the characters typed.
+TEST_F(UiTest, EllipsisCutsALongLineToItsBoxAndMarkupCanBeShownAsTyped) {
+    Text* text = Widget<Text>("Name", {0, 540, 600, 300});
+    text->text = "WWWWWWWWWWWWWWWW";
     text->fontSize = 60;
+    text->horizontalOverflow = HorizontalWrapMode::Overflow;
     Frames(1);
-    Box b = Where(Whitish);
-    EXPECT_LE(b.x1, 600 / 6 + 1);
-    EXPECT_GT(b.y1 - b.y0, 14);  // more than one line: one line of 10-pixel text stands about 10 high
+    const Box overflowing = Where(Whitish);
+    EXPECT_GT(overflowing.x1, 600 / 6 + 10) << "the name runs past its box when nothing cuts it";
+
+    text->horizontalOverflow = HorizontalWrapMode::Ellipsis;
+    Frames(1);
+    const Box cut = Where(Whitish);
+    EXPECT_LE(cut.x1, 600 / 6 + 1);
+    EXPECT_LE(cut.y1 - cut.y0, 14) << "one line";
+    // The dots at the end sit on the baseline: the last columns are lit only near the bottom.
+    const gl::Image frame = app->ReadFrame();
+    int litHigh = 0;
+    for (int x = cut.x1 - 2; x <= cut.x1; ++x)
+        for (int y = cut.y0; y < cut.y0 + (cut.y1 - cut.y0) / 2; ++y) litHigh += Whitish(frame.Rgb(x, y));
+    EXPECT_EQ(litHigh, 0) << "the line ends in dots";
+
+    text->text = "A short one";
+    Frames(1);
+    const Box whole = Where(Whitish);
+    text->text = "A short one...";
+    Frames(1);
+    EXPECT_LT(whole.x1, Where(Whitish).x1) << "a line that fits is drawn whole, without dots";
+
+    text->text = "<b>Ann</b>";
+    text->supportRichText = true;
+    Frames(1);
+    const Box styled = Where(Whitish);
+    text->supportRichText = false;
+    Frames(1);
+    EXPECT_GT(Where(Whitish).x1, styled.x1 + 10) << "the tags are drawn as characters";
 }
 
 TEST_F(UiTest, HorizontallyFilledImageShowsOnlyItsFilledPart) {
