@@ -55,6 +55,7 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
     server->SleepUnlessStopping(reply.delayMs);
     MHD_Response* response =
         MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
+    for (const auto& [name, value] : reply.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
     const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
     MHD_destroy_response(response);
     server->Record(c->request);

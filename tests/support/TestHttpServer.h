@@ -41,6 +41,7 @@ struct Reply {
     int status = 200;
     std::string body;
     int delayMs = 0;  // the answer waits this long (cut short when the server stops)
+    std::vector<std::pair<std::string, std::string>> headers = {};  // sent besides the server's own
 };
 
 class TestHttpServer {

@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -19,6 +22,8 @@ struct HttpRequest::State {
     std::size_t maxReply = 0;  // bytes the response may hold
     bool tooLong = false;
     long status = 0;
+    int redirects = 0;     // same-origin redirects followed so far
+    std::chrono::steady_clock::time_point deadline;  // the time-out covers every redirect
     bool done = false;
     bool failed = false;
 };
@@ -64,39 +69,92 @@ std::size_t MaxReplyBytes() {
     return bytes > 0 ? static_cast<std::size_t>(bytes) : std::size_t{1} << 20;
 }
 
-long TimeoutMs() {
-    const double seconds = Settings::GetDouble("net.timeoutSeconds", 10.0);
-    if (!(seconds > 0)) return 10'000;
-    return static_cast<long>(std::ceil(seconds * 1000.0));
+// An hour is far beyond any answer worth waiting for; a value outside (0, 1 h] (or not a number
+// at all) falls back to the default, so the time-out can never be switched off.
+std::chrono::milliseconds Timeout() {
+    constexpr double kDefaultSeconds = 10.0;
+    const double seconds = Settings::GetDoubleIn("net.timeoutSeconds", kDefaultSeconds, 0.001, 3600.0);
+    return std::chrono::milliseconds(static_cast<long>(std::ceil(seconds * 1000.0)));
 }
 
-void Finish(State& s, CURLcode result) {
-    if (s.tooLong) {
-        s.failed = true;
-        s.response.clear();
-        s.error = "the reply is longer than " + std::to_string(s.maxReply) + " bytes";
-    } else if (result != CURLE_OK) {
-        s.failed = true;
-        s.error = s.errorBuffer[0] ? s.errorBuffer : curl_easy_strerror(result);
-    } else {
-        curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &s.status);
-    }
+long RemainingMs(const State& s) {
+    using namespace std::chrono;
+    const auto left = duration_cast<milliseconds>(s.deadline - steady_clock::now()).count();
+    return std::max(1L, static_cast<long>(left));
+}
+
+constexpr int kMaxRedirects = 8;
+
+void Release(State& s) {
     curl_multi_remove_handle(C().multi, s.easy);
     curl_easy_cleanup(s.easy);
     s.easy = nullptr;
     s.done = true;
 }
 
+void Fail(State& s, std::string error) {
+    s.failed = true;
+    s.response.clear();
+    s.error = std::move(error);
+    Release(s);
+}
+
+// Scheme, host and port of an address, the host in lower case; empty when it does not parse.
+std::string Origin(const char* url) {
+    CURLU* u = curl_url();
+    std::string origin;
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        origin = std::string(scheme) + "://" + host + ":" + port;
+        for (char& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(u);
+    return origin;
+}
+
+// A redirect is followed only on the address's own scheme, host and port: a form is never
+// carried to another server. 301, 302 and 303 go on as a GET, as browsers do; 307 and 308
+// send the same request again.
+bool FollowRedirect(State& s) {
+    if (s.status < 300 || s.status > 399 || s.redirects >= kMaxRedirects) return false;
+    char* location = nullptr;
+    curl_easy_getinfo(s.easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location || Origin(location).empty() || Origin(location) != Origin(s.url.c_str())) return false;
+    s.url = location;
+    ++s.redirects;
+    if (s.status != 307 && s.status != 308) curl_easy_setopt(s.easy, CURLOPT_HTTPGET, 1L);
+    s.response.clear();
+    s.status = 0;
+    curl_multi_remove_handle(C().multi, s.easy);
+    curl_easy_setopt(s.easy, CURLOPT_URL, s.url.c_str());
+    curl_easy_setopt(s.easy, CURLOPT_TIMEOUT_MS, RemainingMs(s));
+    if (CURLMcode added = curl_multi_add_handle(C().multi, s.easy); added != CURLM_OK) Fail(s, curl_multi_strerror(added));
+    return true;
+}
+
+void Finish(State& s, CURLcode result) {
+    if (s.tooLong) return Fail(s, "the reply is longer than " + std::to_string(s.maxReply) + " bytes");
+    if (result != CURLE_OK) return Fail(s, s.errorBuffer[0] ? s.errorBuffer : curl_easy_strerror(result));
+    curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &s.status);
+    if (FollowRedirect(s)) return;
+    Release(s);
+}
+
 // The options every request has: the address, http(s) only, the time-out, where the answer goes.
+// Redirects are not left to curl, which would follow them to any host (FollowRedirect).
 void Configure(State& s, bool post) {
     CURL* e = s.easy;
     curl_easy_setopt(e, CURLOPT_URL, s.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, TimeoutMs());
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, RemainingMs(s));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s.errorBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &s);
@@ -112,6 +170,7 @@ void Configure(State& s, bool post) {
 HttpRequest Start(std::shared_ptr<State> state, bool post) {
     State& s = *state;
     s.maxReply = MaxReplyBytes();
+    s.deadline = std::chrono::steady_clock::now() + Timeout();
     s.easy = curl_easy_init();
     Configure(s, post);
     if (CURLMcode added = curl_multi_add_handle(C().multi, s.easy); added != CURLM_OK) {
@@ -135,9 +194,17 @@ const std::string& Empty() {
 
 bool HttpRequest::isDone() const { return !state_ || state_->done; }
 bool HttpRequest::transportFailed() const { return !state_ || state_->failed; }
-bool HttpRequest::httpError() const { return state_ && state_->done && state_->status >= 400; }
+bool HttpRequest::httpError() const {
+    return state_ && state_->done && !state_->failed && (state_->status < 200 || state_->status > 299);
+}
 long HttpRequest::status() const { return state_ && state_->done ? state_->status : 0; }
 const std::string& HttpRequest::text() const { return state_ && state_->done ? state_->response : Empty(); }
+void HttpRequest::Cancel() {
+    if (!state_ || state_->done) return;
+    Fail(*state_, "cancelled");
+    std::erase(C().running, state_);
+}
+
 const std::string& HttpRequest::error() const {
     static const std::string noRequest = "no request";
     return state_ ? state_->error : noRequest;
@@ -177,14 +244,7 @@ std::size_t InFlight() { return C().running.size(); }
 
 void AbortAll() {
     Client& c = C();
-    for (auto& s : c.running) {
-        curl_multi_remove_handle(c.multi, s->easy);
-        curl_easy_cleanup(s->easy);
-        s->easy = nullptr;
-        s->failed = true;
-        s->error = "aborted";
-        s->done = true;
-    }
+    for (auto& s : c.running) Fail(*s, "aborted");
     c.running.clear();
 }
 

@@ -7,8 +7,9 @@
 //   co_await request;
 //   if (!request.transportFailed() && !request.httpError()) Use(request.text());
 //
-// Every request has the time-out of the setting net.timeoutSeconds (default 10 s); only
-// http and https addresses are fetched.
+// Every request has the time-out of the setting net.timeoutSeconds (default 10 s, at most an
+// hour); only http and https addresses are fetched. Redirects are followed (up to 8) only on the
+// address's own scheme, host and port; any other answer outside 200-299 is an HTTP error.
 #pragma once
 
 #include <memory>
@@ -33,7 +34,7 @@ public:
     bool isDone() const;
     /// No HTTP answer came: refused, unreachable, timed out, a bad address.
     bool transportFailed() const;
-    /// The answer's status was 400 or above.
+    /// An answer came, but not a 2xx one: 1xx, an unfollowed redirect, 4xx, 5xx.
     bool httpError() const;
     /// The answer's status; 0 when there was none.
     long status() const;
@@ -41,6 +42,9 @@ public:
     const std::string& text() const;
     /// What went wrong in transport, empty otherwise.
     const std::string& error() const;
+    /// Gives the request up: its connection closes at once and it reads as a transport failure
+    /// ("cancelled"). Harmless once done.
+    void Cancel();
 
 private:
     std::shared_ptr<State> state_;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <toml++/toml.h>
 
 #include "platform/log/Log.h"
@@ -262,6 +263,15 @@ double GetDouble(std::string_view key, double fallback) {
     if (node.is_floating_point()) return node.as_floating_point()->get();
     if (node.is_integer()) return static_cast<double>(node.as_integer()->get());
     WarnType(key, "a number");
+    return fallback;
+}
+
+double GetDoubleIn(std::string_view key, double fallback, double lowest, double highest) {
+    const double value = GetDouble(key, fallback);
+    if (value >= lowest && value <= highest) return value;  // false for NaN too
+    std::ostringstream range;
+    range << "between " << lowest << " and " << highest;
+    WarnType(key, range.str().c_str());
     return fallback;
 }
 
