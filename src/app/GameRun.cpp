@@ -23,7 +23,8 @@ GameSetup SetupFrom(const GameOptions& options) {
 std::string ResultLine(const GameResult& result) {
     std::string line = std::string("result: ") + (result.win ? "win" : "lose");
     line += result.multiplayer ? " multiplayer" : " level=" + std::to_string(result.level);
-    return line + " score=" + std::to_string(result.score);
+    line += " score=" + std::to_string(result.score);
+    return result.saved ? line : line + " save=failed";
 }
 
 int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out) {
@@ -39,6 +40,14 @@ int RunGame(const GameOptions& options, platform::Backend& backend, float frameS
         platform::MainLoop::RunFrame(backend);
         session.AfterFrame();
         if (session.menuReached() || platform::Application::quitRequested()) break;
+        if (!session.autoplayGaveUp().empty()) {
+            out << "result: gave up: " << session.autoplayGaveUp() << '\n' << std::flush;
+            return kExitGaveUp;
+        }
+    }
+    if (!session.StoreProgress()) {
+        platform::Log::Error("the progress of this run could not be stored in the data directory");
+        return kExitNotSaved;
     }
     return 0;
 }

@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
         options.autoplay = true;  // nobody can play without a window: the demo plays itself
     }
     platform::HeadlessApp headless(kHeadlessFrameSeconds);
+    // The servers answer in real time: whatever waits for them waits as long as in a window.
+    headless.FollowWallClockForNetwork(true);
     const int code = zentara::RunGame(options, headless, static_cast<float>(kHeadlessFrameSeconds), std::cout);
     platform::PlayerPrefs::Close();
     return code;

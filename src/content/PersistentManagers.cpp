@@ -8,6 +8,7 @@
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "ui/BackButton.h"
+#include "ui/DisplayMessage.h"
 #include "xr/AntiDrift.h"
 
 using namespace platform;
@@ -16,7 +17,9 @@ namespace zentara::Scenes {
 
 // In this order: the stores load their records on creation, before anyone reads them.
 void BuildPersistentManagers() {
-    GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    GameObject::Create("SaveManager")->AddComponent<SaveManager>()->onWriteFailed = [] {
+        if (DisplayMessage::instance) DisplayMessage::instance->ShowMsg(kProgressNotSaved);
+    };
     GameObject::Create("XRSaveManager")->AddComponent<Quorin::XR::SaveManager>();
     GameObject::Create("AnalyticsSaveManager")->AddComponent<Quorin::Analytics::SaveManager>();
     GameObject::Create("CustomAnalytics")->AddComponent<CustomAnalytics>();

@@ -1,15 +1,23 @@
 #include "platform/app/HeadlessApp.h"
 
+#include <thread>
+
 #include "platform/app/Engine.h"
 #include "platform/app/MainLoop.h"
 #include "platform/device/Application.h"
+#include "platform/net/Http.h"
 #include "platform/render/Camera.h"
 
 namespace platform {
 
 HeadlessApp::HeadlessApp(double frameSeconds) : frameSeconds_(frameSeconds) { Engine::Init(); }
 
-double HeadlessApp::BeginFrame() { return frameSeconds_; }
+double HeadlessApp::BeginFrame() {
+    using namespace std::chrono;
+    if (followWallClock_ && Http::Busy()) std::this_thread::sleep_until(lastFrame_ + duration<double>(frameSeconds_));
+    lastFrame_ = steady_clock::now();
+    return frameSeconds_;
+}
 
 void HeadlessApp::Render() { Rendering::RenderHeadless(); }
 

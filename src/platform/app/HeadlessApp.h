@@ -1,7 +1,9 @@
 // The headless backend: no window, a stepped clock with a frame time the caller chooses,
-// input and services driven by the test or the simulator.
+// input and services driven by the test or the simulator. The game's clock stays stepped; the
+// program may have frames keep pace with the wall clock while the network is busy.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include "platform/app/Backend.h"
@@ -22,6 +24,10 @@ public:
     bool RunUntil(const std::function<bool()>& pred, int maxFrames);
     /// Frames run by this app so far.
     long framesRun() const { return framesRun_; }
+    /// While the network is busy (Http::Busy), each frame takes its frame time of wall time
+    /// too, so what waits for a server (a time-out, a pause between tries) waits as long as in
+    /// a window; otherwise frames run as fast as they can. Off by default (tests step the clock).
+    void FollowWallClockForNetwork(bool on) { followWallClock_ = on; }
 
     double BeginFrame() override;
     /// Every camera makes its (blank) image and runs its post-processing, as on the desktop.
@@ -30,6 +36,8 @@ public:
 private:
     double frameSeconds_;
     long framesRun_ = 0;
+    bool followWallClock_ = false;
+    std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace platform

@@ -35,6 +35,7 @@ using State = HttpRequest::State;
 struct Client {
     CURLM* multi = nullptr;
     std::vector<std::shared_ptr<State>> running;
+    int networkWaits = 0;  // NetworkWait objects alive
 
     Client() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -242,6 +243,8 @@ void Poll() {
 
 std::size_t InFlight() { return C().running.size(); }
 
+bool Busy() { return !C().running.empty() || C().networkWaits > 0; }
+
 void AbortAll() {
     Client& c = C();
     for (auto& s : c.running) Fail(*s, "aborted");
@@ -272,4 +275,8 @@ std::string EncodeForm(const FormFields& fields) {
 }
 
 }  // namespace Http
+
+NetworkWait::NetworkWait() { ++C().networkWaits; }
+NetworkWait::~NetworkWait() { --C().networkWaits; }
+
 }  // namespace platform

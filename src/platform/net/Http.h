@@ -61,11 +61,26 @@ void Poll();
 std::size_t InFlight();
 /// Ends every transfer at once; unfinished requests read as transport failures (shutdown, tests).
 void AbortAll();
+/// Requests are in flight, or a NetworkWait lives: the game is waiting on the network.
+bool Busy();
 
 /// name=value pairs joined with '&'; letters, digits and "*-._" kept, space as '+', all else %XX.
 std::string EncodeForm(const FormFields& fields);
 
 }  // namespace Http
+
+/// A pause between tries of a request, marked for as long as this lives: the network counts as
+/// busy meanwhile, so a headless run that follows the wall clock for the network (HeadlessApp)
+/// waits it out in wall time, as a window would. Hold it as a named local, never a temporary:
+///
+///   { const platform::NetworkWait paced; co_await platform::WaitRealtime(pause); }
+class NetworkWait {
+public:
+    NetworkWait();
+    ~NetworkWait();
+    NetworkWait(const NetworkWait&) = delete;
+    NetworkWait& operator=(const NetworkWait&) = delete;
+};
 
 /// Lets a routine `co_await` a request: it resumes once the request is done.
 struct HttpWait : WaitUntil {
