@@ -3,12 +3,11 @@
 // that is never confirmed, and a data directory that refuses to store the progress.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <atomic>
 #include <string>
 
 #include "app/ZentaraProcess.h"
+#include "support/StoreWriteLock.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
 
@@ -131,31 +130,13 @@ TEST(HostileServer, ASearchThatNeverFindsAnOpponentGivesUpAfterThreeSearches) {
     EXPECT_EQ(arrivals.searches, 3);
 }
 
-// Another process holds the store's write lock for the whole run: every write of the game fails
-// at once (as on a full or read-only disk), while reading goes on.
-class WriteLock {
-public:
-    explicit WriteLock(const std::string& file) {
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~WriteLock() {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-    }
-    bool locked() const { return locked_; }
-
-private:
-    sqlite3* db_ = nullptr;
-    bool locked_ = false;
-};
-
+// Another process holds the store's write lock for the whole run.
 TEST(HostileServer, AWinThatCouldNotBeStoredSaysSoInItsResultLineAndExitCode) {
     zentara::testing::TempDir dir;
     StoreRegisteredPlayer(dir.path());
     ProcessRun run;
     {
-        const WriteLock lock(dir / platform::PlayerPrefs::FileName);
+        const zentara::testing::StoreWriteLock lock(dir / platform::PlayerPrefs::FileName);
         ASSERT_TRUE(lock.locked());
         run = RunZentara("--headless --autoplay --seed 5 --set storage.busyTimeoutMs=0 --data-dir " + dir.path());
     }
