@@ -73,9 +73,10 @@ TEST(HostileServer, ARegistrationAnsweredOutsideTwoHundredsIsNotConfirmedAndTheA
             << run.out;
         EXPECT_FALSE(Has(run.out, "event: Normal")) << "the views are never reached";
         EXPECT_EQ(arrivals.registrations, 3);
-        // The lookup backs off 1, 2, 4 s: over the few seconds of three tries, a handful of asks.
+        // The lookup backs off 1, 2, 4, 8 s: over the ten seconds or so of three tries, a handful of
+        // asks (hundreds while the clock ran ahead of the server).
         EXPECT_GE(arrivals.lookups, 1);
-        EXPECT_LE(arrivals.lookups, 5);
+        EXPECT_LE(arrivals.lookups, 6);
     }
 }
 

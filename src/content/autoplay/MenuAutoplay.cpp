@@ -101,9 +101,15 @@ void MenuAutoplay::Profile() {
         gaveUp_ = "the game server did not confirm the registration in " + std::to_string(maxTries) + " tries";
         return;
     }
+    if (registrations_ > 0 && !pausedBeforeRetry_) {  // the error line is back: a pause, then again
+        pausedBeforeRetry_ = true;
+        PauseBeforeRetry(3 * kAfterClick);
+        return;
+    }
     if (!Click("Done")) return;
     ++registrations_;
-    PauseBeforeRetry(3 * kAfterClick);
+    pausedBeforeRetry_ = false;
+    pause_ = 3 * kAfterClick;
 }
 
 void MenuAutoplay::PauseBeforeRetry(float seconds) {

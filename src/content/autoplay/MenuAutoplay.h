@@ -54,6 +54,7 @@ private:
     Plan plan_;
     bool releaseNext_ = false;
     int registrations_ = 0;  // Done presses
+    bool pausedBeforeRetry_ = false;
     int searches_ = 0;       // opponent searches that failed
     std::string gaveUp_;
     std::optional<platform::NetworkWait> retryWait_;
