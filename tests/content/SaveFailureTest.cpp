@@ -54,5 +54,14 @@ TEST_F(SaveFailureTest, AWriteThatDidNotLandShowsAToastAndTheNextSavePointStores
     EXPECT_FALSE(ToastShown());
 }
 
+TEST_F(SaveFailureTest, AWriteRefusedAsTheGameStartsIsToastedOnTheFirstScreen) {
+    const zentara::testing::StoreWriteLock lock(dir / PlayerPrefs::FileName);
+    ASSERT_TRUE(lock.locked());
+    Load(Scenes::kViewSelection);  // the progress store rewrites its record before the first frame
+    Frames(3);
+    EXPECT_TRUE(SaveManager::instance->unsaved());
+    EXPECT_TRUE(ToastShown());
+}
+
 }  // namespace
 }  // namespace zentara::test

@@ -35,7 +35,6 @@ using State = HttpRequest::State;
 struct Client {
     CURLM* multi = nullptr;
     std::vector<std::shared_ptr<State>> running;
-    int networkWaits = 0;  // NetworkWait objects alive
 
     Client() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -51,6 +50,13 @@ struct Client {
 Client& C() {
     static Client client;
     return client;
+}
+
+// NetworkWait objects alive. Apart from the client: a routine holding one may be destroyed at
+// exit, after the client.
+int& NetworkWaits() {
+    static int count = 0;
+    return count;
 }
 
 // A reply past the limit ends the transfer: returning less than was handed makes curl stop.
@@ -243,7 +249,7 @@ void Poll() {
 
 std::size_t InFlight() { return C().running.size(); }
 
-bool Busy() { return !C().running.empty() || C().networkWaits > 0; }
+bool Busy() { return !C().running.empty() || NetworkWaits() > 0; }
 
 void AbortAll() {
     Client& c = C();
@@ -276,7 +282,7 @@ std::string EncodeForm(const FormFields& fields) {
 
 }  // namespace Http
 
-NetworkWait::NetworkWait() { ++C().networkWaits; }
-NetworkWait::~NetworkWait() { --C().networkWaits; }
+NetworkWait::NetworkWait() { ++NetworkWaits(); }
+NetworkWait::~NetworkWait() { --NetworkWaits(); }
 
 }  // namespace platform
