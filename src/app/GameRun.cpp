@@ -27,6 +27,8 @@ std::string ResultLine(const GameResult& result) {
     return result.saved ? line : line + " save=failed";
 }
 
+std::string GaveUpLine(const std::string& why) { return "result: gave up: " + why; }
+
 int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out) {
     GameSession session(SetupFrom(options));
     if (!options.frames && !options.autoplay && options.scene < Scenes::kGame) {
@@ -41,7 +43,7 @@ int RunGame(const GameOptions& options, platform::Backend& backend, float frameS
         session.AfterFrame();
         if (session.menuReached() || platform::Application::quitRequested()) break;
         if (!session.autoplayGaveUp().empty()) {
-            out << "result: gave up: " << session.autoplayGaveUp() << '\n' << std::flush;
+            out << GaveUpLine(session.autoplayGaveUp()) << '\n' << std::flush;
             return kExitGaveUp;
         }
     }

@@ -28,6 +28,9 @@ inline constexpr int kExitNotSaved = 4;
 /// autoplay plans for. Returns the exit code.
 int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out);
 
+/// The last line of a run whose autoplay gave up: "result: gave up: why".
+std::string GaveUpLine(const std::string& why);
+
 /// One line per game end: "result: win level=2 score=37" (multiplayer: "result: win multiplayer score=37"),
 /// with " save=failed" after it when the game's progress could not be stored.
 std::string ResultLine(const GameResult& result);

@@ -14,6 +14,7 @@
 #include "app/OnlineServer.h"
 #include "platform/app/desktop/RunDesktop.h"
 #include "platform/app/HeadlessApp.h"
+#include "platform/device/Application.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/services/AdNetwork.h"
@@ -65,10 +66,19 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
         session->onResult = [](const zentara::GameResult& r) { std::cout << zentara::ResultLine(r) << '\n' << std::flush; };
     };
     run.beforeFrame = [&](float seconds) { session->BeforeFrame(seconds); };
-    run.afterFrame = [&] { session->AfterFrame(); };
+    int code = 0;
+    run.afterFrame = [&] {
+        session->AfterFrame();
+        // The self-playing demo that gave up on the game server ends as the headless one does.
+        if (code == 0 && !session->autoplayGaveUp().empty()) {
+            std::cout << zentara::GaveUpLine(session->autoplayGaveUp()) << '\n' << std::flush;
+            code = zentara::kExitGaveUp;
+            platform::Application::Quit();
+        }
+    };
     std::string message;
     switch (platform::RunDesktop(run, &message)) {
-        case platform::DesktopRunResult::Finished: return 0;
+        case platform::DesktopRunResult::Finished: return code;
         case platform::DesktopRunResult::Failed: return Fail(message);
         case platform::DesktopRunResult::NoDisplay: break;
     }
