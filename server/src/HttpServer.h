@@ -8,6 +8,7 @@
 
 #include "Endpoints.h"
 #include "GroupCommitter.h"
+#include "IpAddress.h"
 #include "Metrics.h"
 #include "RequestDeadlines.h"
 #include "RequestLog.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct MHD_Connection;
 struct MHD_Daemon;
@@ -32,6 +34,7 @@ struct HttpOptions {
     unsigned requestDeadlineSeconds = 10;  // a request must arrive whole this soon
     unsigned connectionLimit = 0;          // 0: as many as the file limit leaves room for
     unsigned perAddressLimit = 128;        // connections from one client address; 0: no limit
+    std::vector<IpRange> trustedProxies;   // peers whose X-Forwarded-For names the client
 };
 
 /// How many connections the soft file limit leaves room for, beside the files and database
@@ -71,12 +74,14 @@ public:
 private:
     bool Respond(Exchange& exchange, const Reply& reply);
     bool FinishBody(Exchange& exchange);
+    IpAddress ClientOf(MHD_Connection* connection) const;
 
     Endpoints& endpoints_;
     GroupCommitter& committer_;
     RequestLog& log_;
     Metrics& metrics_;
     std::unique_ptr<RequestDeadlines> deadlines_;
+    std::vector<IpRange> trustedProxies_;
     MHD_Daemon* daemon_ = nullptr;
     uint16_t port_ = 0;
     unsigned connectionLimit_ = 0;

@@ -154,7 +154,8 @@ void EventSystem::ReleaseLetGo() {
             continue;
         }
         const auto& touches = Input::touches();
-        if (std::none_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; }))
+        // Copied by name: clang 14, which builds the fuzz targets, cannot capture a structured binding.
+        if (std::none_of(touches.begin(), touches.end(), [id = id](const Touch& t) { return t.fingerId == id; }))
             Release(p, p.data.position);
     }
 }

@@ -86,13 +86,18 @@ void InputField::SetText(const std::string& value) {
     if (text_ != before) Changed();
 }
 
+InputField::~InputField() { Input::HoldTextFocus(this, false); }
+
 void InputField::ActivateInputField() {
-    if (IsInteractable()) focused_ = true;
+    if (!IsInteractable()) return;
+    focused_ = true;
+    Input::HoldTextFocus(this, true);
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    Input::HoldTextFocus(this, false);
     onEndEdit.Invoke(text_);
 }
 

@@ -1,7 +1,7 @@
 // A single-line text entry. A press on it focuses it; while focused it takes the typed text of each
 // frame (Input::inputString): characters are appended up to characterLimit (0: no limit; counted
 // in characters, not bytes), backspace removes the last character, return ends the edit.
-// A press anywhere else takes the focus away.
+// A press anywhere else takes the focus away. While focused it holds the keyboard (Input::textFocused).
 #pragma once
 
 #include <string>
@@ -25,6 +25,8 @@ public:
     Ref<Graphic> placeholder;
     UIEvent<std::string> onValueChanged;
     UIEvent<std::string> onEndEdit;
+
+    ~InputField() override;
 
     const std::string& text() const { return text_; }
     /// Cut to characterLimit and filtered by contentType; onValueChanged runs when it changes.
