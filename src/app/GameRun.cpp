@@ -41,6 +41,7 @@ int RunGame(const GameOptions& options, platform::Backend& backend, float frameS
     }
     session.onEvent = [&out](const std::string& name) { out << "event: " << name << '\n' << std::flush; };
     session.onResult = [&out](const GameResult& result) { out << ResultLine(result) << '\n' << std::flush; };
+    int code = 0;
     for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         session.BeforeFrame(frameSeconds);
         platform::MainLoop::RunFrame(backend);
@@ -48,14 +49,17 @@ int RunGame(const GameOptions& options, platform::Backend& backend, float frameS
         if (session.menuReached() || platform::Application::quitRequested()) break;
         if (!session.autoplayGaveUp().empty()) {
             out << GaveUpLine(session.autoplayGaveUp()) << '\n' << std::flush;
-            return kExitGaveUp;
+            code = kExitGaveUp;
+            break;
         }
     }
-    if (!session.StoreProgress()) {
-        platform::Log::Error("the progress of this run could not be stored in the data directory");
-        return kExitNotSaved;
-    }
-    return 0;
+    return EndRun(session, code);
+}
+
+int EndRun(GameSession& session, int code) {
+    if (session.StoreProgress()) return code;
+    platform::Log::Error("the progress of this run could not be stored in the data directory");
+    return code == 0 ? kExitNotSaved : code;
 }
 
 }  // namespace zentara

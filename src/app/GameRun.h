@@ -28,6 +28,11 @@ inline constexpr int kExitNotSaved = 4;
 /// autoplay plans for. Returns the exit code.
 int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out);
 
+/// The run's last save point: progress whose write did not land is written once more. Returns
+/// `code`, or kExitNotSaved in place of 0 when the progress still could not be stored (one error
+/// line says so).
+int EndRun(GameSession& session, int code);
+
 /// The last line of a run whose autoplay gave up: "result: gave up: why".
 std::string GaveUpLine(const std::string& why);
 

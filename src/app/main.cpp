@@ -83,8 +83,8 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
     };
     std::string message;
     switch (platform::RunDesktop(run, &message)) {
-        case platform::DesktopRunResult::Finished: return code;
-        case platform::DesktopRunResult::Failed: return Fail(message);
+        case platform::DesktopRunResult::Finished: return zentara::EndRun(*session, code);
+        case platform::DesktopRunResult::Failed: zentara::EndRun(*session, code); return Fail(message);
         case platform::DesktopRunResult::NoDisplay: break;
     }
     if (!options.screenshot.empty()) return Fail(message + "; " + kScreenshotNeedsAWindow);

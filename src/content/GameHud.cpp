@@ -70,6 +70,7 @@ void BuildSide(GameObject& panel, const char* side, float x, Text*& name, Image*
     Ui::Picture("Card", *card, {Ui::kStretch}, kPanel);
     flag = Ui::Picture("Flag", *card, {{0.5f, 0.75f}, {}, {240, 160}}, kWhite);
     name = Ui::Label("Name", *card, {{0.5f, 0.45f}, {}, {660, 100}}, "", 48, kWhite);
+    name->supportRichText = false;  // players' names are shown as typed, never as markup
     score = Ui::Label("Score", *card, {{0.5f, 0.2f}, {}, {660, 120}}, "", 80, kNeon);
 }
 

@@ -131,6 +131,25 @@ TEST(HostileServer, ASearchThatNeverFindsAnOpponentGivesUpAfterThreeSearches) {
     EXPECT_EQ(arrivals.searches, 3);
 }
 
+// A server that takes the opponent request and never answers: each search the lobby gives up on
+// is cancelled, so the game holds one connection at a time however long its requests may wait.
+TEST(HostileServer, AServerThatNeverAnswersASearchIsLeftByEachOneTheLobbyGivesUpOn) {
+    Arrivals arrivals;
+    TestHttpServer server([&](const ReceivedRequest& r) {
+        arrivals.Count(r);
+        if (r.path == kGetUser) return Reply{200, "", 0, {}, true};
+        return Reply{200, "ok", 0, {{"Connection", "close"}}};
+    });
+    zentara::testing::TempDir dir;
+    StoreRegisteredPlayer(dir.path());
+    const ProcessRun run = RunZentara("--headless --autoplay --mode multiplayer --seed 4 --frames 20000" +
+                                      Against(server) + "--set net.timeoutSeconds=600 --data-dir " + dir.path());
+    EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, "result: gave up: no opponent found in 3 searches\n")) << run.out;
+    EXPECT_EQ(arrivals.searches, 3);
+    EXPECT_EQ(server.mostHeldOpen(), 1) << "a search given up on kept its connection";
+}
+
 // Another process holds the store's write lock for the whole run.
 TEST(HostileServer, AWinThatCouldNotBeStoredSaysSoInItsResultLineAndExitCode) {
     zentara::testing::TempDir dir;

@@ -3,9 +3,11 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -52,6 +54,12 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
     }
     DecodeForm(connection, c->request);
     const Reply reply = server->Handle(c->request);
+    if (reply.silent) {
+        server->Record(c->request);
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        if (info) server->HoldUntilClientLeaves(info->connect_fd);
+        return MHD_NO;  // closes the connection without a word
+    }
     server->SleepUnlessStopping(reply.delayMs);
     MHD_Response* response =
         MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
@@ -123,6 +131,40 @@ void TestHttpServer::SleepUnlessStopping(int ms) {
     if (ms <= 0) return;
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping_; });
+}
+
+// The client has sent its whole request; what comes next on the socket is its hang-up.
+void TestHttpServer::HoldUntilClientLeaves(int socket) {
+    {
+        std::lock_guard lock(mutex_);
+        mostHeld_ = std::max(mostHeld_, ++held_);
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) break;
+        }
+        pollfd watch{socket, POLLIN | POLLRDHUP, 0};
+        if (poll(&watch, 1, 20) < 0) break;
+        if (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) break;
+        char byte;
+        if ((watch.revents & POLLIN) && recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0) break;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        --held_;
+    }
+    changed_.notify_all();
+}
+
+int TestHttpServer::heldOpen() const {
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
+int TestHttpServer::mostHeldOpen() const {
+    std::lock_guard lock(mutex_);
+    return mostHeld_;
 }
 
 ClosedPort::ClosedPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
