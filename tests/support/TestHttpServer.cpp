@@ -133,33 +133,44 @@ void TestHttpServer::SleepUnlessStopping(int ms) {
     changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping_; });
 }
 
-// The client has sent its whole request; what comes next on the socket is its hang-up.
+namespace {
+
+// The client has sent its whole request; what comes next on the socket is its hang-up. The
+// kernel knows at once, whether or not the thread holding the socket has woken up yet.
+bool ClientLeft(int socket, int waitMs) {
+    pollfd watch{socket, POLLIN | POLLRDHUP, 0};
+    if (poll(&watch, 1, waitMs) < 0) return true;
+    if (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) return true;
+    char byte;
+    return (watch.revents & POLLIN) && recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+}  // namespace
+
 void TestHttpServer::HoldUntilClientLeaves(int socket) {
     {
         std::lock_guard lock(mutex_);
-        mostHeld_ = std::max(mostHeld_, ++held_);
+        held_.push_back(socket);
+        const auto open = std::count_if(held_.begin(), held_.end(), [](int s) { return !ClientLeft(s, 0); });
+        mostHeld_ = std::max(mostHeld_, static_cast<int>(open));
     }
     for (;;) {
         {
             std::lock_guard lock(mutex_);
             if (stopping_) break;
         }
-        pollfd watch{socket, POLLIN | POLLRDHUP, 0};
-        if (poll(&watch, 1, 20) < 0) break;
-        if (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) break;
-        char byte;
-        if ((watch.revents & POLLIN) && recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0) break;
+        if (ClientLeft(socket, 20)) break;
     }
     {
         std::lock_guard lock(mutex_);
-        --held_;
+        std::erase(held_, socket);
     }
     changed_.notify_all();
 }
 
 int TestHttpServer::heldOpen() const {
     std::lock_guard lock(mutex_);
-    return held_;
+    return static_cast<int>(std::count_if(held_.begin(), held_.end(), [](int s) { return !ClientLeft(s, 0); }));
 }
 
 int TestHttpServer::mostHeldOpen() const {

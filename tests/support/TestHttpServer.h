@@ -82,7 +82,7 @@ private:
     mutable std::condition_variable changed_;
     std::vector<ReceivedRequest> requests_;
     bool stopping_ = false;
-    int held_ = 0;
+    std::vector<int> held_;  // sockets of silent replies still held
     int mostHeld_ = 0;
 };
 
