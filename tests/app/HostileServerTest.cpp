@@ -3,7 +3,11 @@
 // that is never confirmed, and a data directory that refuses to store the progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <vector>
 #include <string>
 
 #include "app/ZentaraProcess.h"
@@ -129,6 +133,38 @@ TEST(HostileServer, ASearchThatNeverFindsAnOpponentGivesUpAfterThreeSearches) {
     EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
     EXPECT_TRUE(Has(run.out, "result: gave up: no opponent found in 3 searches\n")) << run.out;
     EXPECT_EQ(arrivals.searches, 3);
+}
+
+// A first start that registers, looks the country up, logs its events and plays a match sends
+// all of it within a wall second when headless frames run as fast as they can; a window spreads
+// those requests over its seconds of play, and so does the headless game now.
+TEST(HostileServer, AHeadlessRunSendsItsRequestsNoFasterThanAWindowPlaysThem) {
+    std::mutex mutex;
+    std::vector<std::chrono::steady_clock::time_point> arrived;
+    TestHttpServer server([&](const ReceivedRequest& r) {
+        {
+            const std::lock_guard lock(mutex);
+            arrived.push_back(std::chrono::steady_clock::now());
+        }
+        if (r.path == kGetUser) return Reply{200, kOpponent, 20};
+        if (r.path == kUpdateUser) return Reply{200, "updatesuccess", 20};
+        if (r.path == "/json") return Reply{200, R"({"countryCode":"DE"})", 20};
+        return Reply{200, "ok", 20};
+    });
+    zentara::testing::TempDir dir;
+    const ProcessRun run = RunZentara("--headless --autoplay --mode multiplayer --seed 4 --frames 40000" +
+                                      Against(server) + "--set geolocation.baseUrl=" + server.url() +
+                                      " --data-dir " + dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, "result: win multiplayer score=")) << run.out;
+    const std::lock_guard lock(mutex);
+    ASSERT_GE(arrived.size(), 6u) << "registration, lookup, search and the events";
+    std::size_t most = 0;
+    for (const auto& from : arrived)
+        most = std::max<std::size_t>(most, std::count_if(arrived.begin(), arrived.end(), [&](const auto& t) {
+                                         return t >= from && t < from + std::chrono::seconds(1);
+                                     }));
+    EXPECT_LE(most, 3u) << "of " << arrived.size() << " requests, in one wall second";
 }
 
 // A server that takes the opponent request and never answers: each search the lobby gives up on

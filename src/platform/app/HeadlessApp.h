@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "platform/app/Backend.h"
@@ -24,9 +25,11 @@ public:
     bool RunUntil(const std::function<bool()>& pred, int maxFrames);
     /// Frames run by this app so far.
     long framesRun() const { return framesRun_; }
-    /// While the network is busy (Http::Busy), each frame takes its frame time of wall time
-    /// too, so what waits for a server (a time-out, a pause between tries) waits as long as in
-    /// a window; otherwise frames run as fast as they can. Off by default (tests step the clock).
+    /// While the network is busy (Http::Busy), and for a second of game time after each request
+    /// is sent, each frame takes its frame time of wall time too, so what waits for a server (a
+    /// time-out, a pause between tries) waits as long as in a window, and requests go out no
+    /// faster than a window sends them; otherwise frames run as fast as they can. Off by
+    /// default (tests step the clock).
     void FollowWallClockForNetwork(bool on) { followWallClock_ = on; }
 
     double BeginFrame() override;
@@ -37,6 +40,9 @@ private:
     double frameSeconds_;
     long framesRun_ = 0;
     bool followWallClock_ = false;
+    static constexpr double kPacedAfterRequestSeconds = 1.0;
+    std::uint64_t requestsSeen_ = 0;  // Http::Started at the last frame
+    long pacedFrames_ = 0;            // frames still to play in wall time after a request
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
 

@@ -35,6 +35,7 @@ using State = HttpRequest::State;
 struct Client {
     CURLM* multi = nullptr;
     std::vector<std::shared_ptr<State>> running;
+    std::uint64_t started = 0;  // requests sent so far
 
     Client() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -180,6 +181,7 @@ HttpRequest Start(std::shared_ptr<State> state, bool post) {
     s.deadline = std::chrono::steady_clock::now() + Timeout();
     s.easy = curl_easy_init();
     Configure(s, post);
+    ++C().started;
     if (CURLMcode added = curl_multi_add_handle(C().multi, s.easy); added != CURLM_OK) {
         s.error = curl_multi_strerror(added);
         s.failed = true;
@@ -250,6 +252,8 @@ void Poll() {
 std::size_t InFlight() { return C().running.size(); }
 
 bool Busy() { return !C().running.empty() || NetworkWaits() > 0; }
+
+std::uint64_t Started() { return C().started; }
 
 void AbortAll() {
     Client& c = C();

@@ -12,6 +12,7 @@
 // address's own scheme, host and port; any other answer outside 200-299 is an HTTP error.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,6 +64,8 @@ std::size_t InFlight();
 void AbortAll();
 /// Requests are in flight, or a NetworkWait lives: the game is waiting on the network.
 bool Busy();
+/// Requests sent so far, refused ones included: a count that only grows.
+std::uint64_t Started();
 
 /// name=value pairs joined with '&'; letters, digits and "*-._" kept, space as '+', all else %XX.
 std::string EncodeForm(const FormFields& fields);
