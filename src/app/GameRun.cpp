@@ -27,8 +27,11 @@ GameSetup SetupFrom(const GameOptions& options) {
 std::string ResultLine(const GameResult& result) {
     std::string line = std::string("result: ") + (result.win ? "win" : "lose");
     line += result.multiplayer ? " multiplayer" : " level=" + std::to_string(result.level);
-    return line + " score=" + std::to_string(result.score);
+    line += " score=" + std::to_string(result.score);
+    return result.saved ? line : line + " save=failed";
 }
+
+std::string GaveUpLine(const std::string& why) { return "result: gave up: " + why; }
 
 int RunGame(const GameOptions& options, platform::Backend& backend, float frameSeconds, std::ostream& out) {
     GameSession session(SetupFrom(options));
@@ -38,6 +41,7 @@ int RunGame(const GameOptions& options, platform::Backend& backend, float frameS
     }
     session.onEvent = [&out](const std::string& name) { out << "event: " << name << '\n' << std::flush; };
     session.onResult = [&out](const GameResult& result) { out << ResultLine(result) << '\n' << std::flush; };
+    int code = 0;
     for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         session.BeforeFrame(frameSeconds);
         platform::MainLoop::RunFrame(backend);
@@ -45,8 +49,19 @@ int RunGame(const GameOptions& options, platform::Backend& backend, float frameS
         // A replay plays every recorded frame: a run in a window may go on past the home scene.
         const bool home = session.menuReached() && options.replay.empty();
         if (home || platform::Application::quitRequested()) break;
+        if (!session.autoplayGaveUp().empty()) {
+            out << GaveUpLine(session.autoplayGaveUp()) << '\n' << std::flush;
+            code = kExitGaveUp;
+            break;
+        }
     }
-    return 0;
+    return EndRun(session, code);
+}
+
+int EndRun(GameSession& session, int code) {
+    if (session.StoreProgress()) return code;
+    platform::Log::Error("the progress of this run could not be stored in the data directory");
+    return code == 0 ? kExitNotSaved : code;
 }
 
 }  // namespace zentara

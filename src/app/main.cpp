@@ -16,6 +16,7 @@
 #include "app/OnlineServer.h"
 #include "platform/app/desktop/RunDesktop.h"
 #include "platform/app/HeadlessApp.h"
+#include "platform/device/Application.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/services/AdNetwork.h"
@@ -74,11 +75,22 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options, const std::f
         session->onResult = [](const zentara::GameResult& r) { std::cout << zentara::ResultLine(r) << '\n' << std::flush; };
     };
     run.beforeFrame = [&](float seconds) { session->BeforeFrame(seconds); };
-    run.afterFrame = [&] { session->AfterFrame(); };
+    int code = 0;
+    run.afterFrame = [&] {
+        session->AfterFrame();
+        // The self-playing demo that gave up on the game server ends as the headless one does.
+        if (code == 0 && !session->autoplayGaveUp().empty()) {
+            std::cout << zentara::GaveUpLine(session->autoplayGaveUp()) << '\n' << std::flush;
+            code = zentara::kExitGaveUp;
+            platform::Application::Quit();
+        }
+    };
     std::string message;
     switch (platform::RunDesktop(run, &message)) {
-        case platform::DesktopRunResult::Finished: return 0;
-        case platform::DesktopRunResult::Failed: return Fail(message);
+        case platform::DesktopRunResult::Finished: return session ? zentara::EndRun(*session, code) : code;
+        case platform::DesktopRunResult::Failed:
+            if (session) zentara::EndRun(*session, code);
+            return Fail(message);
         case platform::DesktopRunResult::NoDisplay: break;
     }
     if (!options.screenshot.empty()) return Fail(message + "; " + kScreenshotNeedsAWindow);
@@ -90,6 +102,9 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options, const std::f
 
 int RunHeadless(const zentara::GameOptions& options) {
     platform::HeadlessApp headless(kHeadlessFrameSeconds);
+    // The servers answer in real time: whatever waits for them waits as long as in a window. A
+    // replay's answers come from its file, in the frames they came in.
+    headless.FollowWallClockForNetwork(options.replay.empty());
     return zentara::RunGame(options, headless, static_cast<float>(kHeadlessFrameSeconds), std::cout);
 }
 

@@ -102,8 +102,14 @@ void GameSession::WatchGame() {
     current_.score = controller->score;
     if (PlayerHealth* health = PlayerHealth::instance.get()) current_.damageTaken = health->maxHealth - health->currentHealth;
     current_.seconds = Time::time + Time::deltaTime - startTime_;
+    current_.saved = !SaveManager::instance || !SaveManager::instance->unsaved();
     results_.push_back(current_);
     if (onResult) onResult(current_);
+}
+
+bool GameSession::StoreProgress() {
+    SaveManager* manager = SaveManager::instance.get();
+    return !manager || !manager->unsaved() || manager->Save();
 }
 
 std::string EventDisplayName(const std::string& loggedName) {

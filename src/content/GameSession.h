@@ -41,6 +41,7 @@ struct GameResult {
     int score = 0;
     float damageTaken = 0;
     double seconds = 0;      ///< game time from the first frame to the end
+    bool saved = true;       ///< the progress record's write at the end of the game landed
 };
 
 class GameSession {
@@ -66,6 +67,11 @@ public:
     const std::vector<GameResult>& results() const { return results_; }
     /// The home scene was loaded after a game of this run.
     bool menuReached() const { return menuReached_; }
+    /// Why the menus' autoplay gave up (the game server never confirmed), empty while it plays.
+    const std::string& autoplayGaveUp() const { return menuAutoplay_.gaveUp(); }
+    /// The run's last save point: progress whose write did not land is written once more.
+    /// False when it still does not land.
+    bool StoreProgress();
 
 private:
     /// True when it changed the save.

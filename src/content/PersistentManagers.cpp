@@ -8,15 +8,27 @@
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "ui/BackButton.h"
+#include "ui/DisplayMessage.h"
 #include "xr/AntiDrift.h"
 
 using namespace platform;
 
 namespace zentara::Scenes {
+namespace {
+
+// One frame later: a write that fails as a scene starts would otherwise be toasted before the
+// scene's toast panel has started, and hidden itself.
+Routine ToastProgressNotSaved() {
+    co_await NextFrame();
+    if (DisplayMessage::instance) DisplayMessage::instance->ShowMsg(kProgressNotSaved);
+}
+
+}  // namespace
 
 // In this order: the stores load their records on creation, before anyone reads them.
 void BuildPersistentManagers() {
-    GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    auto* save = GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    save->onWriteFailed = [save] { save->StartRoutine(ToastProgressNotSaved()); };
     GameObject::Create("XRSaveManager")->AddComponent<Quorin::XR::SaveManager>();
     GameObject::Create("AnalyticsSaveManager")->AddComponent<Quorin::Analytics::SaveManager>();
     GameObject::Create("CustomAnalytics")->AddComponent<CustomAnalytics>();

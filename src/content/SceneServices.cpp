@@ -17,7 +17,8 @@ namespace {
 void BuildMessages() {
     GameObject* canvas = Ui::Canvas("MessageCanvas", 50);
     auto* messages = canvas->AddComponent<DisplayMessage>();
-    GameObject* info = Ui::Rect("Info", *canvas, {{0.5f, 0.12f}, {}, {1300, 120}});
+    // Above the bottom banner ad, which would otherwise hide the text.
+    GameObject* info = Ui::Rect("Info", *canvas, {{0.5f, 0.3f}, {}, {1300, 120}});
     Image* back = Ui::Picture("Back", *info, {Ui::kStretch}, Color::white(), MenuArt::Panel(Color::Hex(0x18FFFF)));
     back->type = Image::Type::Sliced;
     messages->infoGo = info;

@@ -22,6 +22,8 @@ void RegisterAll();
 /// drift meter. Every
 /// scene builds them; their singleton rule keeps the first and destroys later copies.
 void BuildPersistentManagers();
+/// The toast of a progress write that did not land (the full or read-only data directory).
+inline constexpr const char* kProgressNotSaved = "Progress Could Not Be Saved";
 /// Makes the joystick setup wizard loadable from its resource path (safe to call again).
 void RegisterJoystickSetup();
 void BuildViewSelection();

@@ -3,6 +3,7 @@
 // endpoints and their form, and the geolocation service's address.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,13 @@ namespace GameServer {
 
 inline constexpr std::string_view updateUserPath = "/databasemanager/database01/grimbal/updateuser.php";
 inline constexpr std::string_view getUserPath = "/databasemanager/database01/grimbal/getuser.php";
+
+/// The longest user name the server registers, in characters (code points).
+inline constexpr std::size_t maxUserNameChars = 64;
+
+/// A user name from the server as the game may show and store it: cut to maxUserNameChars,
+/// without control characters (C0, DEL, C1) or bytes that are not UTF-8.
+std::string PlainUserName(std::string_view name);
 
 /// The server's base address (trailing slashes dropped) followed by `path`.
 std::string Url(std::string_view path);

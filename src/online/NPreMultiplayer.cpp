@@ -30,6 +30,11 @@ void NPreMultiplayer::OnEnable() {
     playerNameText->text = state.userName;
 }
 
+void NPreMultiplayer::OnDisable() {
+    StopAllRoutines();
+    request_.Cancel();
+}
+
 void NPreMultiplayer::OnClickHome() {
     AudioManager::instance->PlayButtonClick();
     NCanvas::instance->ShowHome();
@@ -50,8 +55,8 @@ Routine NPreMultiplayer::FindOpponent() {
 }
 
 Routine NPreMultiplayer::GetUser() {
-    HttpRequest request =
-        Http::PostForm(GameServer::Url(GameServer::getUserPath), GameServer::UserForm(SaveManager::instance->state));
+    request_ = Http::PostForm(GameServer::Url(GameServer::getUserPath), GameServer::UserForm(SaveManager::instance->state));
+    const HttpRequest request = request_;
     co_await request;
     findingUser = false;
     if (request.transportFailed() || request.httpError()) infoText->text = "Internet Connection Error. Try Again";
@@ -62,6 +67,8 @@ Routine NPreMultiplayer::GetUser() {
 // A reply that holds no user draws no opponent: the lobby waits for its time-out.
 void NPreMultiplayer::OnReceivedData(const std::string& data) {
     userData = JsonHelper::FromJson<UserData>(JsonHelper::FixJson(data));
+    // Another player's name is shown and stored as plain text, no longer than a registered one.
+    for (UserData& user : userData) user.username = GameServer::PlainUserName(user.username);
     if (userData.empty()) return;
     const UserData& opponent = userData.front();
     oppCharImg->sprite = playerCharImg->sprite;
@@ -93,6 +100,7 @@ Routine NPreMultiplayer::TimeOut() {
     co_await WaitSeconds(10);
     findingUser = false;
     StopRoutine(getUserCo);
+    request_.Cancel();  // its connection is not left open on a server that never answers
     infoText->text = "No Player Found Try Again";
 }
 

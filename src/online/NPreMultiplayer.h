@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "online/UserData.h"
+#include "platform/net/Http.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Component.h"
@@ -32,8 +33,9 @@ public:
 
     /// Each opening of the lobby starts a fresh search.
     void OnEnable() override;
-    /// Leaving the lobby stops the search, the time-out and the countdown: no game starts.
-    void OnDisable() override { StopAllRoutines(); }
+    /// Leaving the lobby stops the search, the time-out and the countdown: no game starts, and
+    /// a request still waiting is cancelled.
+    void OnDisable() override;
 
     /// The lobby's home button.
     void OnClickHome();
@@ -53,5 +55,6 @@ private:
     int spriteIndex = 0;
     bool findingUser = false;
     platform::RoutineHandle getUserCo;
+    platform::HttpRequest request_;  // the opponent request of this search
     platform::RoutineHandle timeOutCo;
 };

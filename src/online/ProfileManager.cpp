@@ -95,7 +95,10 @@ Routine ProfileManager::FindCountryCo() {
                 co_return;
             }
         }
-        co_await WaitRealtime(pause);
+        {
+            const NetworkWait paced;  // a headless run waits this out in wall time, as a window does
+            co_await WaitRealtime(pause);
+        }
         pause = std::min(pause * 2, longestRetrySeconds);
     }
 }

@@ -6,7 +6,13 @@
 #include "persistence/StoredRecord.h"
 #include "platform/math/Saturating.h"
 
-bool SaveManager::Save() { return platform::PlayerPrefs::SetStringKeepingHistory(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
+// A write that did not land leaves the record in memory as the only copy: the next save point
+// writes it whole again, and the player is told each time it cannot.
+bool SaveManager::Save() {
+    unsaved_ = !platform::PlayerPrefs::SetStringKeepingHistory(key, SaveHelper::Encrypt(SaveHelper::Serialize(state)));
+    if (unsaved_ && onWriteFailed) onWriteFailed();
+    return !unsaved_;
+}
 
 void SaveManager::Load() {
     auto decode = [](const std::string& text, std::string& why) {

@@ -113,8 +113,9 @@ TEST(FirstStart, AMultiplayerMatchFromTheLobbyEndsBackHomeWithOneMoreWin) {
 TEST(FirstStart, AnUnreachableServerAddressKeepsThePlayerOnTheProfilePanelWithNoEmbeddedServer) {
     zentara::testing::TempDir dir;
     const ProcessRun run =
-        RunZentara("--headless --autoplay --frames 400 --set server.baseUrl=http://127.0.0.1:9 --data-dir " + dir.path());
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+        RunZentara("--headless --autoplay --frames 2000 --set server.baseUrl=http://127.0.0.1:9 --data-dir " + dir.path());
+    ASSERT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_TRUE(Has(run.out, "result: gave up: the game server did not confirm the registration in 3 tries")) << run.out;
     EXPECT_FALSE(Has(run.out, "event: Normal")) << "registration failed: the profile panel stays";
     EXPECT_EQ(StoredProgress(dir.path()).userName, "Autopilot");
     EXPECT_FALSE(std::filesystem::exists(dir / "server.sqlite")) << "no embedded server with an address set";

@@ -114,6 +114,25 @@ TEST_F(GameSceneTest, FirstFrameStartsAnArenaLevelWithOnePortalOnTheWay) {
     EXPECT_EQ(portals, 1);
 }
 
+// Names come from the player's keyboard and from the server: the result screen draws them as
+// they stand, markup and all, never reshaped by it.
+TEST_F(GameSceneTest, TheMultiplayerResultShowsBothNamesAsTypedMarkupAndAll) {
+    SceneManager::LoadSceneImmediately(Scenes::kGame);
+    SaveState& progress = SaveManager::instance->state;
+    progress.gameModeSelected = 1;
+    progress.userName = "<b>Ann</b>";
+    progress.oppName = "<size=400>Bo</size><color=red>!";
+    SaveManager::instance->UpdateState();
+    SceneManager::LoadSceneImmediately(Scenes::kGame);
+    Frames(2);
+    GameController::instance->GameWinOver(true);
+    auto* over = GameController::instance->GetComponent<GameOver>();
+    ASSERT_TRUE(over->multiGo->activeSelf());
+    EXPECT_EQ(over->playerName->shown(), "<b>Ann</b> (YOU)");
+    EXPECT_EQ(over->oppName->shown(), "<size=400>Bo</size><color=red>!");
+    EXPECT_EQ(over->playerScore->shown(), over->playerScore->text);
+}
+
 TEST_F(GameSceneTest, EverySceneCarriesThePersistentManagersAndLaterCopiesGoAway) {
     SceneManager::LoadSceneImmediately(Scenes::kMainMenu);
     EXPECT_EQ(SceneManager::GetActiveScene().name, Scenes::kMainMenuName);

@@ -148,11 +148,13 @@ TEST_F(LobbyTest, AServerThatNeverAnswersGivesUpAfterTenSecondsOfGameTime) {
         if (r.path == kGetUser) gate.Wait();
         return Reply{200, R"([{"playerid":"late","profileid":1,"username":"Late"}])"};
     });
+    Settings::Set("net.timeoutSeconds", "600");  // only a cancel ends the held request
     OpenLobby();
     RunSeconds(9.9);
     EXPECT_EQ(Status(), "Finding Opponent");
     RunSeconds(0.2);
     EXPECT_EQ(Status(), "No Player Found Try Again");
+    EXPECT_TRUE(RunUntilAnswered([] { return Http::InFlight() == 0; })) << "the request given up on is still open";
     gate.Open();  // the answer comes after all: it was abandoned with its request
     RunUntilAnswered([this] { return scripted->requestCount() >= 1; }, 5);
     RunSeconds(4);
@@ -178,6 +180,46 @@ TEST_F(LobbyTest, AnAnswerEightSecondsIntoTheSearchStillLeadsToTheMatch) {
     ASSERT_TRUE(RunUntilAnswered([this] { return ActiveScene() == Scenes::kGame; }, 10));
     EXPECT_EQ(Progress().oppName, "Bo");
     EXPECT_EQ(Progress().oppCountry, 4);
+}
+
+TEST_F(LobbyTest, LeavingTheLobbyDuringTheSearchCancelsItsRequest) {
+    UseScriptedServer([this](const ReceivedRequest& r) {
+        if (r.path == kGetUser) gate.Wait();
+        return Reply{200, "nodata"};
+    });
+    Settings::Set("net.timeoutSeconds", "600");  // only a cancel ends the held request
+    OpenLobby();
+    Frames(3);
+    ASSERT_TRUE(Click("Home"));
+    EXPECT_TRUE(RunUntilAnswered([] { return Http::InFlight() == 0; })) << "the lobby's request is still open";
+    gate.Open();
+}
+
+TEST_F(LobbyTest, AnOpponentNameIsShownAndStoredAsPlainTextNoLongerThanARegisteredOne) {
+    const std::string sixtyFour = std::string(60, 'a') + "\xC3\xA9\xE2\x98\x83\xF0\x9F\x98\x80" "b";  // 64 characters
+    struct Case {
+        const char* name;
+        std::string sent;  // a JSON string's content
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain", "Bo Lee", "Bo Lee"},
+        {"markup stays as typed", "<size=400>Bo</size>", "<size=400>Bo</size>"},
+        {"control characters", "B\\u0000o\\n\\t\\u001b[31m\\u007f\\u0085!", "Bo[31m!"},
+        {"64 characters are kept", sixtyFour, sixtyFour},
+        {"a longer one is cut", sixtyFour + "cdef", sixtyFour},
+        {"900 KB", std::string(900 * 1024, 'x'), std::string(64, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAfresh();
+        ScriptOpponent({200, R"([{"playerid":"p2","profileid":4,"username":")" + c.sent + R"("}])"});
+        OpenLobby();
+        ASSERT_TRUE(OpponentFound());
+        EXPECT_EQ(Lobby().oppNameText->text, c.shown);
+        ASSERT_TRUE(RunUntilAnswered([this] { return ActiveScene() == Scenes::kGame; }, 10));
+        EXPECT_EQ(Progress().oppName, c.shown);
+    }
 }
 
 TEST_F(LobbyTest, RepliesWithoutAnOpponentShowTheirLineThenTheTimeOut) {

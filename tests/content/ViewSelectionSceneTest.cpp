@@ -193,6 +193,10 @@ TEST_F(ViewSelectionSceneTest, AFailingLookupIsAskedAgainAfterPausesThatDoubleNo
         Load(Scenes::kViewSelection);
         ASSERT_TRUE(RunUntilAnswered([&] { return lookups == 1; }));
         const double first = Time::realtimeSinceStartup;
+        // Between tries nothing is in flight, yet the game waits on the network: a headless
+        // program waits the pause out on the wall clock.
+        ASSERT_TRUE(RunUntilAnswered([] { return Http::InFlight() == 0; }));
+        EXPECT_TRUE(Http::Busy());
         ASSERT_TRUE(RunUntilAnswered([&] { return lookups == 4; }));
         // Pauses of 1, 2 and 4 seconds lie between the first lookup and the fourth.
         EXPECT_GE(Time::realtimeSinceStartup - first, 7.0);

@@ -3,9 +3,11 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -52,9 +54,16 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
     }
     DecodeForm(connection, c->request);
     const Reply reply = server->Handle(c->request);
+    if (reply.silent) {
+        server->Record(c->request);
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        if (info) server->HoldUntilClientLeaves(info->connect_fd);
+        return MHD_NO;  // closes the connection without a word
+    }
     server->SleepUnlessStopping(reply.delayMs);
     MHD_Response* response =
         MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
+    for (const auto& [name, value] : reply.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
     const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
     MHD_destroy_response(response);
     server->Record(c->request);
@@ -122,6 +131,51 @@ void TestHttpServer::SleepUnlessStopping(int ms) {
     if (ms <= 0) return;
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping_; });
+}
+
+namespace {
+
+// The client has sent its whole request; what comes next on the socket is its hang-up. The
+// kernel knows at once, whether or not the thread holding the socket has woken up yet.
+bool ClientLeft(int socket, int waitMs) {
+    pollfd watch{socket, POLLIN | POLLRDHUP, 0};
+    if (poll(&watch, 1, waitMs) < 0) return true;
+    if (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) return true;
+    char byte;
+    return (watch.revents & POLLIN) && recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+}  // namespace
+
+void TestHttpServer::HoldUntilClientLeaves(int socket) {
+    {
+        std::lock_guard lock(mutex_);
+        held_.push_back(socket);
+        const auto open = std::count_if(held_.begin(), held_.end(), [](int s) { return !ClientLeft(s, 0); });
+        mostHeld_ = std::max(mostHeld_, static_cast<int>(open));
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) break;
+        }
+        if (ClientLeft(socket, 20)) break;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        std::erase(held_, socket);
+    }
+    changed_.notify_all();
+}
+
+int TestHttpServer::heldOpen() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(held_.begin(), held_.end(), [](int s) { return !ClientLeft(s, 0); }));
+}
+
+int TestHttpServer::mostHeldOpen() const {
+    std::lock_guard lock(mutex_);
+    return mostHeld_;
 }
 
 ClosedPort::ClosedPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {

@@ -41,6 +41,10 @@ struct Reply {
     int status = 200;
     std::string body;
     int delayMs = 0;  // the answer waits this long (cut short when the server stops)
+    std::vector<std::pair<std::string, std::string>> headers = {};  // sent besides the server's own
+    /// No answer at all: the connection is held until the client closes it (or the server
+    /// stops). The request counts as received when it arrives.
+    bool silent = false;
 };
 
 class TestHttpServer {
@@ -59,11 +63,16 @@ public:
     std::size_t requestCount() const;
     /// Blocks until `count` requests have been answered or `seconds` have passed.
     bool WaitForRequests(std::size_t count, double seconds) const;
+    /// Connections held for silent replies that their client has not closed yet, and the most
+    /// there ever were at once.
+    int heldOpen() const;
+    int mostHeldOpen() const;
 
     // libmicrohttpd's callbacks reach these.
     Reply Handle(const ReceivedRequest& request);
     void Record(ReceivedRequest request);
     void SleepUnlessStopping(int ms);
+    void HoldUntilClientLeaves(int socket);
 
 private:
     Handler handler_;
@@ -73,6 +82,8 @@ private:
     mutable std::condition_variable changed_;
     std::vector<ReceivedRequest> requests_;
     bool stopping_ = false;
+    std::vector<int> held_;  // sockets of silent replies still held
+    int mostHeld_ = 0;
 };
 
 }  // namespace zentara::testing

@@ -62,6 +62,8 @@ void MenuAutoplay::BeforeFrame(float frameSeconds) {
         pause_ -= frameSeconds;
         return;
     }
+    retryWait_.reset();
+    if (!gaveUp_.empty()) return;
     if (scene.buildIndex == Scenes::kViewSelection) ViewSelection();
     else if (scene.buildIndex == Scenes::kMainMenu) Home();
 }
@@ -85,9 +87,9 @@ bool MenuAutoplay::AllowCamera() {
     return true;
 }
 
-// The name goes into the field once; Done is pressed again after an error line. Done waits for the
-// first answer of the flag lookup, as a player glances at their flag: registered before it, the
-// player's server record would keep no flag for good.
+// The name goes into the field once; Done is pressed again after an error line, up to maxTries
+// presses. Done waits for the first answer of the flag lookup, as a player glances at their flag:
+// registered before it, the player's server record would keep no flag for good.
 void MenuAutoplay::Profile() {
     ProfileManager& profile = *ProfileManager::instance;
     if (Shown(profile.loadingGo.get())) return;
@@ -107,7 +109,24 @@ void MenuAutoplay::Profile() {
         if (!flagWaitStart_) flagWaitStart_ = now;
         if (std::chrono::duration<double>(now - *flagWaitStart_).count() < kLongestFlagWait) return;
     }
-    if (Click("Done")) pause_ = 3 * kAfterClick;
+    if (registrations_ == maxTries) {
+        gaveUp_ = "the game server did not confirm the registration in " + std::to_string(maxTries) + " tries";
+        return;
+    }
+    if (registrations_ > 0 && !pausedBeforeRetry_) {  // the error line is back: a pause, then again
+        pausedBeforeRetry_ = true;
+        PauseBeforeRetry(3 * kAfterClick);
+        return;
+    }
+    if (!Click("Done")) return;
+    ++registrations_;
+    pausedBeforeRetry_ = false;
+    pause_ = 3 * kAfterClick;
+}
+
+void MenuAutoplay::PauseBeforeRetry(float seconds) {
+    pause_ = seconds;
+    retryWait_.emplace();
 }
 
 // A popup over the home panel (an offer, another game's promotion) is closed before anything else.
@@ -127,12 +146,19 @@ void MenuAutoplay::Home() {
 }
 
 // The lobby counts down and starts the match by itself; after a failed search it goes home and
-// tries again.
+// tries again, up to maxTries searches.
 void MenuAutoplay::Lobby() {
     const std::string& status = OpenLobby()->infoText->text;
     const bool failed = status == "No Player Found Try Again" || status == "Internet Connection Error. Try Again" ||
                         status == "Server Connection Error. Try Again";
-    if (failed && Click("Home")) pause_ = 2.0f;
+    if (!failed) return;
+    if (searches_ + 1 == maxTries) {
+        gaveUp_ = "no opponent found in " + std::to_string(maxTries) + " searches";
+        return;
+    }
+    if (!Click("Home")) return;
+    ++searches_;
+    PauseBeforeRetry(2.0f);
 }
 
 // Only a button the pointer reaches: nothing else lies over its middle.

@@ -2,16 +2,18 @@
 // in the view selection and home scenes it picks the next button for its plan (register a name,
 // choose a view, start a career game or find an opponent) and clicks it with the mouse, as the
 // pointer input of a player does; it types the name into the name field like a keyboard, and
-// allows the camera when a camera view asks for it.
+// allows the camera when a camera view asks for it. A registration or an opponent search that the
+// game server does not confirm is tried again a few times, then the autoplay gives up.
 #pragma once
 
 #include <chrono>
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "content/ViewChoice.h"
+#include "platform/net/Http.h"
 
 namespace zentara {
 
@@ -32,6 +34,11 @@ public:
     /// The name of the button clicked last (empty before the first click).
     const std::string& lastClicked() const { return lastClicked_; }
 
+    /// Registrations and opponent searches tried before the autoplay gives up.
+    static constexpr int maxTries = 3;
+    /// Why the autoplay stopped trying (the game server never confirmed), empty while it plays.
+    const std::string& gaveUp() const { return gaveUp_; }
+
 private:
     void ViewSelection();
     void Profile();
@@ -42,8 +49,16 @@ private:
     /// Clicks the active, usable button of that name; false when there is none.
     bool Click(std::string_view name);
 
+    /// A pause after a try, waited out on the wall clock in a headless run (NetworkWait).
+    void PauseBeforeRetry(float seconds);
+
     Plan plan_;
     bool releaseNext_ = false;
+    int registrations_ = 0;  // Done presses
+    bool pausedBeforeRetry_ = false;
+    int searches_ = 0;       // opponent searches that failed
+    std::string gaveUp_;
+    std::optional<platform::NetworkWait> retryWait_;
     float pause_ = 0;        // real seconds before the next action
     bool typed_ = false;
     std::optional<std::chrono::steady_clock::time_point> flagWaitStart_;  // when Done first waited for the flag

@@ -7,8 +7,9 @@
 //   co_await request;
 //   if (!request.transportFailed() && !request.httpError()) Use(request.text());
 //
-// Every request has the time-out of the setting net.timeoutSeconds (default 10 s); only
-// http and https addresses are fetched.
+// Every request has the time-out of the setting net.timeoutSeconds (default 10 s, at most an
+// hour); only http and https addresses are fetched. Redirects are followed (up to 8) only on the
+// address's own scheme, host and port; any other answer outside 200-299 is an HTTP error.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,7 @@ public:
     bool isDone() const;
     /// No HTTP answer came: refused, unreachable, timed out, a bad address.
     bool transportFailed() const;
-    /// The answer's status was 400 or above.
+    /// An answer came, but not a 2xx one: 1xx, an unfollowed redirect, 4xx, 5xx.
     bool httpError() const;
     /// The answer's status; 0 when there was none.
     long status() const;
@@ -44,6 +45,9 @@ public:
     const std::string& text() const;
     /// What went wrong in transport, empty otherwise.
     const std::string& error() const;
+    /// Gives the request up: its connection closes at once and it reads as a transport failure
+    /// ("cancelled"). Harmless once done.
+    void Cancel();
 
 private:
     std::shared_ptr<State> state_;
@@ -60,6 +64,10 @@ void Poll();
 std::size_t InFlight();
 /// Ends every transfer at once; unfinished requests read as transport failures (shutdown, tests).
 void AbortAll();
+/// Requests are in flight, or a NetworkWait lives: the game is waiting on the network.
+bool Busy();
+/// Requests sent so far, refused ones included: a count that only grows.
+std::uint64_t Started();
 
 /// How one request ended, for recording a game and playing it back. Requests are numbered from
 /// 1 in the order they start, counted from the last SetRecorder or SetPlayback.
@@ -83,6 +91,19 @@ void SetPlayback(std::function<std::optional<Outcome>(std::uint64_t serial, cons
 std::string EncodeForm(const FormFields& fields);
 
 }  // namespace Http
+
+/// A pause between tries of a request, marked for as long as this lives: the network counts as
+/// busy meanwhile, so a headless run that follows the wall clock for the network (HeadlessApp)
+/// waits it out in wall time, as a window would. Hold it as a named local, never a temporary:
+///
+///   { const platform::NetworkWait paced; co_await platform::WaitRealtime(pause); }
+class NetworkWait {
+public:
+    NetworkWait();
+    ~NetworkWait();
+    NetworkWait(const NetworkWait&) = delete;
+    NetworkWait& operator=(const NetworkWait&) = delete;
+};
 
 /// Lets a routine `co_await` a request: it resumes once the request is done.
 struct HttpWait : WaitUntil {

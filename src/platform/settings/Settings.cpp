@@ -266,6 +266,15 @@ double GetDouble(std::string_view key, double fallback) {
     return fallback;
 }
 
+double GetDoubleIn(std::string_view key, double fallback, double lowest, double highest) {
+    const double value = GetDouble(key, fallback);
+    if (value >= lowest && value <= highest) return value;  // false for NaN too
+    std::ostringstream range;
+    range << "between " << lowest << " and " << highest;
+    WarnType(key, range.str().c_str());
+    return fallback;
+}
+
 bool GetBool(std::string_view key, bool fallback) {
     auto node = Find(key);
     if (!node) return fallback;

@@ -49,6 +49,9 @@ std::string GetString(std::string_view key, std::string_view fallback = {});
 std::int64_t GetInt(std::string_view key, std::int64_t fallback = 0);
 /// Integers are accepted as numbers too.
 double GetDouble(std::string_view key, double fallback = 0.0);
+/// GetDouble, with a value outside [lowest, highest] (or not a number: NaN, inf) taken as
+/// absent: the fallback, and one warning line naming the key and the range.
+double GetDoubleIn(std::string_view key, double fallback, double lowest, double highest);
 bool GetBool(std::string_view key, bool fallback = false);
 
 /// Every setting in effect but the build's own, as dotted key and TOML value text (what Set

@@ -30,6 +30,13 @@ public:
     /// units; clear draws none.
     Color shadowColor = Color::clear();
     Vector2 shadowDistance{2, -2};
+
+    /// What is drawn: the text, less its rich-text tags when supportRichText is set. A label
+    /// that shows what someone typed turns supportRichText off and shows it as it stands.
+    std::string shown() const;
 };
+
+/// The text without rich-text tags (<b>, <i>, <size=…>, <color=…> and their ends).
+std::string StripRichText(const std::string& text);
 
 }  // namespace platform

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -98,8 +103,9 @@ TEST_F(HttpTest, StatusAndBodyAreKeptForEveryAnswer) {
         int status;
         bool httpError;
     };
-    for (const Case& c : {Case{200, false}, Case{204, false}, Case{399, false}, Case{400, true}, Case{404, true},
-                          Case{500, true}}) {
+    // Only 2xx is an answer: a redirect that is not followed (no Location) is no answer either.
+    for (const Case& c : {Case{200, false}, Case{204, false}, Case{299, false}, Case{300, true}, Case{302, true},
+                          Case{399, true}, Case{400, true}, Case{404, true}, Case{500, true}}) {
         SCOPED_TRACE(c.status);
         const std::string body = c.status == 204 ? "" : "body of " + std::to_string(c.status);
         TestHttpServer server([&](const auto&) { return Reply{c.status, body}; });
@@ -174,6 +180,150 @@ TEST_F(HttpTest, AwaitingAFinishedRequestGoesOnAtOnce) {
     const auto frame = platform::Time::frameCount;
     Await(request);
     EXPECT_EQ(resumedFrame, frame);
+}
+
+// Answers every connection on 127.0.0.1 with the same raw bytes, whatever was asked, and closes it:
+// a peer that says things no well-behaved server library would.
+class RawHttpServer {
+public:
+    explicit RawHttpServer(std::string answer) : answer_(std::move(answer)) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(fd_, 8);
+        socklen_t size = sizeof address;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~RawHttpServer() {
+        shutdown(fd_, SHUT_RDWR);
+        close(fd_);
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/x"; }
+
+private:
+    void Serve() {
+        for (;;) {
+            const int client = accept(fd_, nullptr, nullptr);
+            if (client < 0) return;
+            std::string request;
+            char buffer[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, static_cast<std::size_t>(n));
+            }
+            send(client, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+            close(client);
+        }
+    }
+    std::string answer_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+bool Answered(const platform::HttpRequest& request) { return !request.transportFailed() && !request.httpError(); }
+
+TEST_F(HttpTest, InformationalAndRedirectStatusesWithABodyAreNoAnswer) {
+    for (const char* status : {"100 Continue", "199 Odd", "300 Multiple Choices", "302 Found", "399 Odd"}) {
+        SCOPED_TRACE(status);
+        RawHttpServer server(std::string("HTTP/1.1 ") + status +
+                             "\r\nContent-Length: 13\r\nConnection: close\r\n\r\nupdatesuccess");
+        auto request = PostForm(server.url(), {{"_username", "Ann"}});
+        ASSERT_TRUE(RunUntilReal([&] { return request.isDone(); }));
+        EXPECT_FALSE(Answered(request)) << request.status() << " " << request.text();
+    }
+}
+
+TEST_F(HttpTest, ARedirectIsFollowedOnItsOwnServerOnly) {
+    TestHttpServer other([](const auto&) { return Reply{200, "updatesuccess"}; });
+    struct Case {
+        const char* name;
+        int status;
+        std::string location;
+        bool followed;
+        const char* method;  // of the request that follows
+    };
+    const Case cases[] = {
+        {"307 to another port", 307, other.url("/stolen"), false, ""},
+        {"308 to another port", 308, other.url("/stolen"), false, ""},
+        {"302 to another port", 302, other.url("/stolen"), false, ""},
+        {"307 to a relative path", 307, "/moved", true, "POST"},
+        {"308 to the same origin", 308, "SELF/moved", true, "POST"},
+        {"303 to the same origin", 303, "SELF/moved", true, "GET"},
+        {"301 to the same origin", 301, "SELF/moved", true, "GET"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer* self = nullptr;
+        TestHttpServer server([&](const zentara::testing::ReceivedRequest& r) {
+            if (r.path == "/moved") return Reply{200, "updatesuccess"};
+            std::string location = c.location;
+            if (location.rfind("SELF", 0) == 0) location = self->url(location.substr(4));
+            return Reply{c.status, "", 0, {{"Location", location}}};
+        });
+        self = &server;
+        const std::size_t stolenBefore = other.requestCount();
+        auto request = PostForm(server.url("/start"), {{"_username", "Ann"}});
+        ASSERT_TRUE(RunUntilReal([&] { return request.isDone(); }));
+        EXPECT_EQ(other.requestCount(), stolenBefore) << "nothing reaches another server";
+        EXPECT_EQ(Answered(request), c.followed) << request.status() << " " << request.error();
+        if (!c.followed) {
+            EXPECT_EQ(request.status(), c.status);
+            continue;
+        }
+        EXPECT_EQ(request.text(), "updatesuccess");
+        const auto received = server.requests();
+        ASSERT_EQ(received.size(), 2u);
+        EXPECT_EQ(received[1].path, "/moved");
+        EXPECT_EQ(received[1].method, c.method);
+        if (std::string(c.method) == "POST") {
+            EXPECT_EQ(received[1].form, received[0].form);
+        }
+    }
+}
+
+TEST_F(HttpTest, ARedirectLoopEndsAsAnHttpError) {
+    TestHttpServer* self = nullptr;
+    TestHttpServer server([&](const auto&) { return Reply{302, "", 0, {{"Location", self->url("/again")}}}; });
+    self = &server;
+    auto request = platform::Http::Get(server.url("/"));
+    ASSERT_TRUE(RunUntilReal([&] { return request.isDone(); }));
+    EXPECT_TRUE(request.httpError());
+    EXPECT_EQ(request.status(), 302);
+    EXPECT_EQ(server.requestCount(), 9u) << "the first request and eight redirects";
+}
+
+TEST_F(HttpTest, ATimeOutOutsideItsRangeFallsBackToTheDefaultAndStillEndsARequest) {
+    platform::Settings::LoadFiles({});
+    platform::Settings::Set("net.timeoutSeconds", "inf");
+    TestHttpServer server([](const auto&) { return Reply{200, "late", 600000}; });
+    auto request = platform::Http::Get(server.url("/slow"));
+    ASSERT_TRUE(RunUntilReal([&] { return request.isDone(); }, 120));
+    EXPECT_TRUE(request.transportFailed());
+    EXPECT_NE(request.error().find("imed out"), std::string::npos) << request.error();
+}
+
+TEST_F(HttpTest, ACancelledRequestClosesAtOnceAndReadsAsATransportFailure) {
+    TestHttpServer server([](const auto&) { return Reply{200, "late", 600000}; });
+    auto request = PostForm(server.url("/silent"), {{"a", "1"}});
+    Await(request);
+    Frames(3);
+    ASSERT_EQ(platform::Http::InFlight(), 1u);
+    request.Cancel();
+    EXPECT_TRUE(request.isDone());
+    EXPECT_TRUE(request.transportFailed());
+    EXPECT_EQ(request.error(), "cancelled");
+    EXPECT_EQ(platform::Http::InFlight(), 0u);
+    Frames(1);
+    EXPECT_EQ(resumedFrame, platform::Time::frameCount) << "its routine goes on as after any failure";
+    request.Cancel();  // harmless once done
+    EXPECT_EQ(request.error(), "cancelled");
 }
 
 TEST(HttpFormTest, EncodesAsBrowsersDo) {

@@ -49,6 +49,21 @@ TEST_F(SettingsTest, GettersFallBackOnMissingKeysAndOtherTypes) {
     EXPECT_TRUE(platform::Settings::Has("a.text"));
 }
 
+TEST_F(SettingsTest, ARangedNumberOutsideItsRangeIsTheFallback) {
+    ASSERT_FALSE(platform::Settings::LoadFiles({}));
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    for (const Case& c : {Case{"0.3", 0.3}, Case{"3600", 3600}, Case{"2", 2}, Case{"1e300", 10}, Case{"inf", 10},
+                          Case{"-inf", 10}, Case{"nan", 10}, Case{"0", 10}, Case{"-1", 10}, Case{"3601", 10},
+                          Case{"\"5\"", 10}}) {
+        SCOPED_TRACE(c.text);
+        platform::Settings::Set("net.timeoutSeconds", c.text);
+        EXPECT_DOUBLE_EQ(platform::Settings::GetDoubleIn("net.timeoutSeconds", 10, 0.001, 3600), c.expected);
+    }
+}
+
 TEST_F(SettingsTest, SetReadsTomlValuesAndKeepsOtherTextAsString) {
     platform::Settings::Set("x.n", "12");
     platform::Settings::Set("x.b", "false");

@@ -150,6 +150,30 @@ TEST_F(WidgetTest, FillAmountIsClampedToZeroToOne) {
     EXPECT_EQ(image->filledFraction(), (Rect{0, 0, 1, 1}));
 }
 
+TEST_F(WidgetTest, RichTextLosesItsTagsAndPlainTextKeepsEverything) {
+    struct Case {
+        const char* text;
+        const char* rich;  // drawn with supportRichText on
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"<b>bold</b> and <i>it</i>", "bold and it"},
+        {"<size=400>big</size>", "big"},
+        {"<color=#ff0000>red</color>", "red"},
+        {"a < b > c", "a < b > c"},
+        {"<unknown>tag", "<unknown>tag"},
+        {"<size=40", "<size=40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text& label = *Make("Label", &canvas->transform())->AddComponent<Text>();
+        label.text = c.text;
+        EXPECT_EQ(label.shown(), c.rich);
+        label.supportRichText = false;
+        EXPECT_EQ(label.shown(), c.text);
+    }
+}
+
 TEST(UIEvent, ListenersRunInOrderAndChangesWaitForTheNextInvoke) {
     UIEvent<int> e;
     std::vector<int> calls;

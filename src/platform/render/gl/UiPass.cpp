@@ -59,25 +59,6 @@ Color TintOf(const Graphic& graphic) {
 
 }  // namespace
 
-std::string StripRichText(const std::string& text) {
-    static const char* const tags[] = {"b>", "i>", "size=", "color=", "/b>", "/i>", "/size>", "/color>"};
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '<') {
-            size_t close = text.find('>', i);
-            bool known = false;
-            for (const char* tag : tags)
-                if (close != std::string::npos && text.compare(i + 1, std::char_traits<char>::length(tag), tag) == 0) known = true;
-            if (known) {
-                i = close;
-                continue;
-            }
-        }
-        out.push_back(text[i]);
-    }
-    return out;
-}
-
 UiPass::UiPass(GpuCache& cache) : cache_(cache), program_("ui", shaders::kUiVertex, shaders::kUiFragment) {}
 
 UiPass::~UiPass() = default;
@@ -267,7 +248,7 @@ void UiPass::DrawText(const Text& text, Rect rect, Color color, float pixelsPerU
 void UiPass::DrawGlyphs(const Text& text, Rect rect, Color color, float pixelsPerUnit) {
     Font* font = FontFor(text);
     if (!font || text.fontSize <= 0) return;
-    const std::string shown = text.supportRichText ? StripRichText(text.text) : text.text;
+    const std::string shown = text.shown();
     TextLayout layout = font->Layout(shown, rect.width * pixelsPerUnit, rect.height * pixelsPerUnit,
                                      OptionsOf(text, pixelsPerUnit));
     const float toUnits = 1.0f / pixelsPerUnit;

@@ -64,7 +64,4 @@ private:
     int drawCalls_ = 0;
 };
 
-/// The text without rich-text tags (<b>, <i>, <size=…>, <color=…> and their ends).
-std::string StripRichText(const std::string& text);
-
 }  // namespace platform::gl
