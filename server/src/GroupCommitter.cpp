@@ -41,8 +41,9 @@ void CpuRelax() {
 }
 
 // Several writers would all wait awake for the one write that only one of them can take, so only
-// a writer on its own does.
-bool WriterWaitsAwake(size_t writers) { return writers == 1; }
+// a writer on its own does, and only one whose commits leave the sync to its flushers: a writer
+// whose commit waits for the disk itself gains nothing by taking the next group a little sooner.
+bool WriterWaitsAwake(size_t writers, const StoreSession& session) { return writers == 1 && session.NeedsFlush(); }
 
 // Returns once `work` is set or after kAwakeBeforeSleeping; the caller then waits as usual.
 void AwaitAwake(const std::atomic<bool>& work) {
@@ -85,7 +86,7 @@ size_t GroupCommitter::LaneOf(std::string_view playerId, size_t writers) {
 }
 
 unsigned GroupCommitter::ThreadsWaitingAwake(const std::vector<std::unique_ptr<StoreSession>>& writers) {
-    unsigned threads = WriterWaitsAwake(writers.size()) ? 1 : 0;
+    unsigned threads = !writers.empty() && WriterWaitsAwake(writers.size(), *writers.front()) ? 1 : 0;
     for (const auto& session : writers)
         if (session->NeedsFlush()) threads += kFlushersPerLane;
     return threads;
@@ -200,7 +201,7 @@ std::vector<GroupCommitter::Job> GroupCommitter::FinishSync(Lane& lane, Batch& m
 }
 
 bool GroupCommitter::TakeGroup(Lane& lane, std::vector<Job>& group) {
-    if (WriterWaitsAwake(lanes_.size())) AwaitAwake(lane.hasQueued);
+    if (WriterWaitsAwake(lanes_.size(), *lane.session)) AwaitAwake(lane.hasQueued);
     std::unique_lock lock(mutex_);
     lane.wake.wait(lock, [&] { return stopping_ || !lane.queue.empty(); });
     if (lane.queue.empty()) return false;  // stopping, and everything queued is written

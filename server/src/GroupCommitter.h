@@ -1,8 +1,8 @@
 // Group commit: writes of concurrent requests queue up while the previous group commits, and
 // each writer session commits whatever is queued as one transaction. With several writer
-// sessions every player belongs to one of them (by a hash of the id), so two groups committing
-// at the same time never write the same rows and never wait for each other's locks. Where a backend's commit
-// returns before the disk has it, flusher threads sync once for every group committed so far
+// sessions every player belongs to one of them (by a hash of the id): a player's writes are
+// committed in the order they came, and two groups of one process never wait for each other's
+// row locks. Where a backend's commit returns before the disk has it, flusher threads sync once for every group committed so far
 // while the writer goes on with the next group; a second flusher starts a sync while the first
 // is still at it, and should it finish first, it answers for the first one's commits as well.
 // A request is told its result only once its own write is committed and on disk.
@@ -28,7 +28,8 @@ public:
     using Done = std::function<void(bool committed)>;
 
     /// The threads a committer of `writers` keeps awake between writes under load: the writer
-    /// when it is the only one, and the flushers of sessions that need flushing.
+    /// when it is the only one and leaves syncing to flushers, and the flushers of sessions that
+    /// need flushing.
     static unsigned ThreadsWaitingAwake(const std::vector<std::unique_ptr<StoreSession>>& writers);
 
     /// Starts a writer thread per session (and a flusher where the session needs one); a group
