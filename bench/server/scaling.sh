@@ -17,7 +17,7 @@
 # CPUs for wrk, the others for everything else), SERVER_THREADS (threads per server; default:
 # the server CPUs divided among the servers), WRITERS (database connections that commit writes,
 # shared out among the servers of a cluster row, at least one each; default 4, the count one
-# server has on its own; "each" leaves every server its own), NO_SYNC_ROWS (1: the cluster rows once more with
+# server has on its own; 16 gives each of four servers four), NO_SYNC_ROWS (1: the cluster rows once more with
 # PostgreSQL's commits not waiting for the disk, marked "no commit sync": not a setting to run
 # the game on, but it shows what the servers and the balancer do once the disk is out of the way).
 set -euo pipefail
@@ -179,9 +179,8 @@ stop_single
 cluster_rows() {  # SUFFIX
   for n in $counts; do
     threads=${SERVER_THREADS:-$(( server_cpu_count / n > 0 ? server_cpu_count / n : 1 ))}
-    local -a writer_args=()
-    [ "$writers" != each ] && writer_args=(--writers "$(( writers / n > 0 ? writers / n : 1 ))")
-    "$root/scripts/cluster" up "$n" --server "$server" --threads "$threads" "${writer_args[@]}" --cpus "$server_cpus" >"$work/cluster.info" 2>"$work/cluster.err" ||
+    "$root/scripts/cluster" up "$n" --server "$server" --threads "$threads" \
+      --writers "$(( writers / n > 0 ? writers / n : 1 ))" --cpus "$server_cpus" >"$work/cluster.info" 2>"$work/cluster.err" ||
       { cat "$work/cluster.err" >&2; exit 1; }
     url=$(sed -n 's/^URL=//p' "$work/cluster.info")
     server_pids=$(sed -n 's/^SERVER_[0-9]*_PID=//p' "$work/cluster.info" | tr '\n' ' ')
