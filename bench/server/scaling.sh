@@ -5,10 +5,19 @@
 # (medians of RUNS runs), the load average when it ran, and the CPU cores each part used, which
 # shows what stops the scaling (PostgreSQL, the balancer, the cores of the machine).
 #   bench/server/scaling.sh [BUILD_DIR]        (default: build)
-# Settings by environment: RUNS (3), DURATION (10s), CONNECTIONS (64), WRK_THREADS (4),
+# Every row runs at each count of client connections in CONNECTIONS: wrk's connections each
+# wait for their reply before sending the next request, so at a few dozen the figure is the
+# number of connections divided by the time a write takes to reach the disk, whatever the
+# servers could do; at several hundred the servers, PostgreSQL and the CPUs are the limit.
+# Beside each PostgreSQL row: what its backends were waiting on, sampled during the runs
+# (LWLock:WALWrite: a commit queued behind another's WAL flush; IO:WALSync: the flush itself;
+# Lock:*: a row locked by another transaction; CPU: running).
+# Settings by environment: RUNS (3), DURATION (10s), CONNECTIONS ("64 512"), WRK_THREADS (4),
 # COUNTS ("1 2 4"), WRK_CPUS and SERVER_CPUS (disjoint CPU lists; default: the last WRK_THREADS
 # CPUs for wrk, the others for everything else), SERVER_THREADS (threads per server; default:
-# the server CPUs divided among the servers), NO_SYNC_ROWS (1: the cluster rows once more with
+# the server CPUs divided among the servers), WRITERS (database connections that commit writes,
+# shared out among the servers of a cluster row, at least one each; default 4, the count one
+# server has on its own; 16 gives each of four servers four), NO_SYNC_ROWS (1: the cluster rows once more with
 # PostgreSQL's commits not waiting for the disk, marked "no commit sync": not a setting to run
 # the game on, but it shows what the servers and the balancer do once the disk is out of the way).
 set -euo pipefail
@@ -23,7 +32,8 @@ command -v haproxy >/dev/null || { echo "scaling.sh: haproxy is not installed (b
 
 runs=${RUNS:-3}
 duration=${DURATION:-10s}
-connections=${CONNECTIONS:-64}
+connection_counts=${CONNECTIONS:-64 512}
+writers=${WRITERS:-4}
 wrk_threads=${WRK_THREADS:-4}
 counts=${COUNTS:-1 2 4}
 cpus=$(nproc)
@@ -55,6 +65,32 @@ cpu_jiffies() {
   echo "$total"
 }
 
+# Samples what PostgreSQL's client backends wait on until the file $work/sampling goes away;
+# the counts go to $work/waits.
+sample_waits() {
+  [ -n "${pg_url:-}" ] || return 0
+  : >"$work/sampling"
+  ( while [ -e "$work/sampling" ]; do
+      PGPASSWORD=$pg_password "$ZENTARA_PG_BIN/psql" -At -d "$pg_url" -c "SELECT CASE WHEN state = 'active' THEN
+          coalesce(wait_event_type || ':' || wait_event, 'CPU') ELSE 'idle' END FROM pg_stat_activity
+          WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()" 2>/dev/null
+      echo "#"  # one sampling round
+      sleep 0.2
+    done >>"$work/waits" ) &
+  sampler_pid=$!
+}
+stop_sampling() {
+  [ -n "${sampler_pid:-}" ] || return 0
+  rm -f "$work/sampling"; wait "$sampler_pid" || true; sampler_pid=""
+}
+# The busiest wait events of the active backends: how many backends were in each on average.
+wait_summary() {
+  [ -s "$work/waits" ] || { echo "-"; return; }
+  awk '$1 == "#" { rounds++; next } $1 != "idle" { n[$1]++ }
+       END { for (k in n) printf "%s=%.1f\n", k, n[k] / (rounds ? rounds : 1) }' "$work/waits" |
+    sort -t= -k2 -gr | head -n 4 | tr '\n' ' '
+}
+
 postgres_pids() { [ -n "${pg_postmaster:-}" ] && { echo "$pg_postmaster"; pgrep -P "$pg_postmaster"; } || true; }
 
 start_single() {  # DATABASE -> url, server_pid
@@ -77,18 +113,21 @@ stop_single() { kill -TERM "$server_pid"; wait "$server_pid" || true; server_pid
 # Runs the mix RUNS times against $url; prints one summary line for NAME. The parts whose CPU
 # time is counted: servers ($server_pids), HAProxy ($haproxy_pid), PostgreSQL.
 measure() {  # NAME
-  local name=$1 results="$work/$1.results"
+  local name="$1 c$connections" results="$work/$1.c$connections.results"
   taskset -c "$wrk_cpus" wrk -t"$wrk_threads" -c"$connections" -d3s -s "$script" "$url" >/dev/null
   : >"$results"
   local loads="" servers_cores="" haproxy_cores="" postgres_cores=""
   local hz
   hz=$(getconf CLK_TCK)
+  : >"$work/waits"
   for run in $(seq "$runs"); do
     local s0 h0 p0 t0 s1 h1 p1 t1
     s0=$(cpu_jiffies $server_pids); h0=$(cpu_jiffies ${haproxy_pid:-}); p0=$(cpu_jiffies $(postgres_pids))
     t0=$(date +%s.%N)
+    sample_waits
     taskset -c "$wrk_cpus" wrk -t"$wrk_threads" -c"$connections" -d"$duration" --latency -s "$script" "$url" \
       | grep '^RESULT' >>"$results"
+    stop_sampling
     t1=$(date +%s.%N)
     s1=$(cpu_jiffies $server_pids); h1=$(cpu_jiffies ${haproxy_pid:-}); p1=$(cpu_jiffies $(postgres_pids))
     servers_cores+="$(awk -v a="$s0" -v b="$s1" -v t0="$t0" -v t1="$t1" -v hz="$hz" 'BEGIN { printf "%.1f", (b - a) / hz / (t1 - t0) }') "
@@ -97,22 +136,30 @@ measure() {  # NAME
     loads+="$(load_now) "
     tail -n 1 "$results" | sed "s/^RESULT/   $name run $run (load $(load_now)):/"
   done
-  printf '%-22s %8s %8s %8s %7s   %-16s %-8s %-8s %-8s\n' "$name" \
+  printf '%-34s %8s %8s %8s %7s   %-16s %-8s %-8s %-8s\n' "$name" \
     "$(field rps <"$results" | median)" "$(field p50_ms <"$results" | median)" \
     "$(field p99_ms <"$results" | median)" "$(field errors <"$results" | median)" \
     "$(echo $loads | tr ' ' '\n' | median)" "$(echo $servers_cores | tr ' ' '\n' | median)" \
     "$(echo $haproxy_cores | tr ' ' '\n' | median)" "$(echo $postgres_cores | tr ' ' '\n' | median)" >>"$work/summary"
+  if [ -n "${pg_url:-}" ]; then
+    printf '%-34s waiting: %s\n' "" "$(wait_summary)" >>"$work/summary"
+  fi
+}
+
+# The rows of NAME at every count of connections.
+measure_all() {  # NAME
+  for connections in $connection_counts; do measure "$1"; done
 }
 
 echo "== $cpus CPUs: wrk on $wrk_cpus, servers, HAProxy and PostgreSQL on $server_cpus; load now $(load_now); a synced 4 KiB write takes $(sync_probe) ms"
-printf '%-22s %8s %8s %8s %7s   %-16s %-8s %-8s %-8s\n' "setup" "req/s" "p50 ms" "p99 ms" "errors" \
+printf '%-34s %8s %8s %8s %7s   %-16s %-8s %-8s %-8s\n' "setup" "req/s" "p50 ms" "p99 ms" "errors" \
   "load (1 min)" "servers" "haproxy" "postgres" >"$work/summary"
-printf '%-22s %8s %8s %8s %7s   %-16s %-8s %-8s %-8s\n' "" "" "" "" "" "" "(cores)" "(cores)" "(cores)" >>"$work/summary"
+printf '%-34s %8s %8s %8s %7s   %-16s %-8s %-8s %-8s\n' "" "" "" "" "" "" "(cores)" "(cores)" "(cores)" >>"$work/summary"
 
 # One process on SQLite.
 start_single "sqlite:$work/bench.sqlite"
 server_pids=$server_pid haproxy_pid="" pg_postmaster=""
-measure "sqlite x1"
+measure_all "sqlite x1"
 stop_single
 
 # One PostgreSQL for the rest, on the server CPUs.
@@ -126,18 +173,19 @@ pg_url=$(zentara_url_without_password "$ZENTARA_TEST_POSTGRES")
 
 start_single "$pg_url"
 server_pids=$server_pid haproxy_pid=""
-measure "postgresql x1 direct"
+measure_all "postgresql x1 direct"
 stop_single
 
 cluster_rows() {  # SUFFIX
   for n in $counts; do
     threads=${SERVER_THREADS:-$(( server_cpu_count / n > 0 ? server_cpu_count / n : 1 ))}
-    "$root/scripts/cluster" up "$n" --server "$server" --threads "$threads" --cpus "$server_cpus" >"$work/cluster.info" 2>"$work/cluster.err" ||
+    "$root/scripts/cluster" up "$n" --server "$server" --threads "$threads" \
+      --writers "$(( writers / n > 0 ? writers / n : 1 ))" --cpus "$server_cpus" >"$work/cluster.info" 2>"$work/cluster.err" ||
       { cat "$work/cluster.err" >&2; exit 1; }
     url=$(sed -n 's/^URL=//p' "$work/cluster.info")
     server_pids=$(sed -n 's/^SERVER_[0-9]*_PID=//p' "$work/cluster.info" | tr '\n' ' ')
     haproxy_pid=$(cat "$ZENTARA_CLUSTER_DIR/haproxy.pid")
-    measure "postgresql x$n haproxy$1"
+    measure_all "postgresql x$n haproxy$1"
     "$root/scripts/cluster" down >/dev/null 2>&1
   done
 }
@@ -149,5 +197,5 @@ if [ "${NO_SYNC_ROWS:-0}" = 1 ]; then
   cluster_rows " (no commit sync)"
 fi
 
-echo "== summary ($connections connections, $duration per run, medians of $runs; wrk threads $wrk_threads on CPUs $wrk_cpus; a synced 4 KiB write now $(sync_probe) ms)"
+echo "== summary (connections: $connection_counts; writers: $writers; $duration per run, medians of $runs; wrk threads $wrk_threads on CPUs $wrk_cpus; a synced 4 KiB write now $(sync_probe) ms)"
 cat "$work/summary"

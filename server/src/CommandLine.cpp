@@ -69,7 +69,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (option == "--metrics") ReadAddress(option, value(), config.metricsHost, config.metricsPort);
         else if (option == "--db") config.database = value();
         else if (option == "--threads") config.threads = ReadNumber(option, value(), 1, 1024);
-        else if (option == "--storage-cpus") config.storageCpus = ReadStorageCpus(option, value());        else if (option == "--timeout") config.timeoutSeconds = ReadNumber(option, value(), 1, 3600);
+        else if (option == "--storage-cpus") config.storageCpus = ReadStorageCpus(option, value());
+        else if (option == "--writers") config.writers = ReadNumber(option, value(), 1, 64);
+        else if (option == "--timeout") config.timeoutSeconds = ReadNumber(option, value(), 1, 3600);
         else if (option == "--request-deadline") config.requestDeadlineSeconds = ReadNumber(option, value(), 1, 3600);
         else if (option == "--max-connections") config.connectionLimit = ReadNumber(option, value(), 16, 1u << 20);
         else if (option == "--per-address") config.perAddressLimit = ReadNumber(option, value(), 0, 1u << 20);
@@ -117,6 +119,9 @@ Usage: zentara-server [options]
                        end of the CPUs the server may use; the HTTP threads run on the rest
                        (default auto: for SQLite, 3 when at least 8 are there, else none;
                        0: none, every thread may run on every CPU)
+  --writers N          PostgreSQL: database connections that commit writes, each owning the
+                       players of a share of the ids (default 4); servers sharing one
+                       database can split those between them (SQLite has one writer)
   --timeout SECONDS    close a connection that stays silent this long (default 10)
   --request-deadline SECONDS
                        close a connection whose next request has not arrived whole this long

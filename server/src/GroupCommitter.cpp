@@ -15,8 +15,9 @@ namespace {
 
 // Every write locks the players row of its id first (an analytics event refreshes it), so a group
 // sorted by id takes its player locks in one order; stores that write concurrently take the
-// analytics locks after all of those, in an order of their own. Two writers committing at the
-// same time can wait for each other but never deadlock.
+// analytics locks after all of those, in an order of their own. The writers of one process own
+// players of their own, but several processes share one database: two writers committing at
+// the same time can wait for each other but never deadlock.
 std::string_view LockOrder(const Write& write) {
     return std::visit([](const auto& w) -> std::string_view { return w.playerId; }, write);
 }
@@ -40,8 +41,9 @@ void CpuRelax() {
 }
 
 // Several writers would all wait awake for the one write that only one of them can take, so only
-// a writer on its own does.
-bool WriterWaitsAwake(size_t writers) { return writers == 1; }
+// a writer on its own does, and only one whose commits leave the sync to its flushers: a writer
+// whose commit waits for the disk itself gains nothing by taking the next group a little sooner.
+bool WriterWaitsAwake(size_t writers, const StoreSession& session) { return writers == 1 && session.NeedsFlush(); }
 
 // Returns once `work` is set or after kAwakeBeforeSleeping; the caller then waits as usual.
 void AwaitAwake(const std::atomic<bool>& work) {
@@ -60,6 +62,10 @@ struct GroupCommitter::Batch {
 
 struct GroupCommitter::Lane {
     std::unique_ptr<StoreSession> session;
+    // Writes waiting for this lane's writer; under the committer's mutex_.
+    std::condition_variable wake;
+    std::deque<Job> queue;
+    std::atomic<bool> hasQueued{false};  // for the writer waiting awake, without the lock
     std::thread writer;
     std::vector<std::thread> flushers;
     // Groups committed but not yet flushed, handed from the writer to the flushers.
@@ -72,8 +78,15 @@ struct GroupCommitter::Lane {
     bool writerDone = false;
 };
 
+size_t GroupCommitter::LaneOf(std::string_view playerId, size_t writers) {
+    // FNV-1a: the same lane for an id in every process and every run.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : playerId) hash = (hash ^ c) * 1099511628211ull;
+    return writers == 0 ? 0 : static_cast<size_t>(hash % writers);
+}
+
 unsigned GroupCommitter::ThreadsWaitingAwake(const std::vector<std::unique_ptr<StoreSession>>& writers) {
-    unsigned threads = WriterWaitsAwake(writers.size()) ? 1 : 0;
+    unsigned threads = !writers.empty() && WriterWaitsAwake(writers.size(), *writers.front()) ? 1 : 0;
     for (const auto& session : writers)
         if (session->NeedsFlush()) threads += kFlushersPerLane;
     return threads;
@@ -99,7 +112,7 @@ GroupCommitter::~GroupCommitter() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    wake_.notify_all();
+    for (auto& lane : lanes_) lane->wake.notify_all();
     for (auto& lane : lanes_) {
         lane->writer.join();
         for (auto& f : lane->flushers) f.join();
@@ -110,10 +123,11 @@ void GroupCommitter::Submit(Write write, Done done) {
     {
         std::lock_guard lock(mutex_);
         if (!stopping_ && !lanes_.empty()) {
-            queue_.push_back(Job{std::move(write), std::move(done)});
-            hasQueued_.store(true, std::memory_order_release);
+            Lane& lane = *lanes_[LaneOf(LockOrder(write), lanes_.size())];
+            lane.queue.push_back(Job{std::move(write), std::move(done)});
+            lane.hasQueued.store(true, std::memory_order_release);
             if (metrics_) metrics_->WritesQueued(1);
-            wake_.notify_one();
+            lane.wake.notify_one();
             return;
         }
     }
@@ -123,7 +137,7 @@ void GroupCommitter::Submit(Write write, Done done) {
 void GroupCommitter::RunWriter(Lane& lane) {
     NameThisThread("zs-writer");
     std::vector<Job> group;
-    while (TakeGroup(group)) {
+    while (TakeGroup(lane, group)) {
         auto started = std::chrono::steady_clock::now();
         Commit(*lane.session, group);
         if (metrics_) metrics_->CommitTook(SecondsSince(started));
@@ -186,16 +200,16 @@ std::vector<GroupCommitter::Job> GroupCommitter::FinishSync(Lane& lane, Batch& m
     return released;
 }
 
-bool GroupCommitter::TakeGroup(std::vector<Job>& group) {
-    if (WriterWaitsAwake(lanes_.size())) AwaitAwake(hasQueued_);
+bool GroupCommitter::TakeGroup(Lane& lane, std::vector<Job>& group) {
+    if (WriterWaitsAwake(lanes_.size(), *lane.session)) AwaitAwake(lane.hasQueued);
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return false;  // stopping, and everything queued is written
-    while (!queue_.empty() && group.size() < maxGroup_) {
-        group.push_back(std::move(queue_.front()));
-        queue_.pop_front();
+    lane.wake.wait(lock, [&] { return stopping_ || !lane.queue.empty(); });
+    if (lane.queue.empty()) return false;  // stopping, and everything queued is written
+    while (!lane.queue.empty() && group.size() < maxGroup_) {
+        group.push_back(std::move(lane.queue.front()));
+        lane.queue.pop_front();
     }
-    if (queue_.empty()) hasQueued_.store(false, std::memory_order_relaxed);
+    if (lane.queue.empty()) lane.hasQueued.store(false, std::memory_order_relaxed);
     if (metrics_) metrics_->WritesQueued(-static_cast<int64_t>(group.size()));
     return true;
 }

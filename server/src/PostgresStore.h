@@ -17,6 +17,7 @@ public:
     std::unique_ptr<StoreSession> OpenSession() override;
     // Several writers overlap their commits' WAL flushes; each takes its own group of writes.
     unsigned WriterCount() const override { return 4; }
+    unsigned MaxWriterCount() const override { return 64; }
     // A small pool: workers rarely wait for one, and the server's connection slots go further.
     unsigned ReaderCount(unsigned workers) const override { return std::min(workers, 8u); }
     std::string Describe() const override { return description_; }

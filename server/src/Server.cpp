@@ -21,9 +21,10 @@ namespace {
 
 constexpr size_t kMaxGroup = 256;
 
-std::vector<std::unique_ptr<StoreSession>> OpenWriters(Store& store) {
+std::vector<std::unique_ptr<StoreSession>> OpenWriters(Store& store, unsigned asked) {
+    unsigned count = asked == 0 ? store.WriterCount() : std::min(asked, store.MaxWriterCount());
     std::vector<std::unique_ptr<StoreSession>> writers;
-    for (unsigned i = 0; i < store.WriterCount(); ++i) writers.push_back(store.OpenSession());
+    for (unsigned i = 0; i < count; ++i) writers.push_back(store.OpenSession());
     return writers;
 }
 
@@ -49,7 +50,7 @@ Server::Server(const ServerConfig& config) {
     locator_ = std::make_unique<CountryLocator>(ServerCountry(config.country), config.geoIpFolder);
     log_ = std::make_unique<RequestLog>(config.logPath);
     store_ = OpenStore(config.database);
-    auto writers = OpenWriters(*store_);
+    auto writers = OpenWriters(*store_, config.writers);
     std::vector<int> allowed = AllowedCpus();
     CpuSplit cpus = StorageSplit(allowed, config.storageCpus, GroupCommitter::ThreadsWaitingAwake(writers));
     store_->RunBackgroundWorkOn(cpus.others);

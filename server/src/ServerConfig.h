@@ -22,6 +22,8 @@ struct ServerConfig {
     unsigned threads = 0;                         // HTTP worker threads; 0: one per CPU they may use
     int storageCpus = 0;                          // CPUs kept for the threads that commit and sync writes;
                                                   // 0: none, they share every CPU
+    unsigned writers = 0;                         // database sessions that commit writes; 0: the store's own
+                                                  // count (a store with one writer keeps one)
     unsigned timeoutSeconds = 10;                 // an idle connection (no bytes either way) is closed
     unsigned requestDeadlineSeconds = 10;         // a request must arrive whole (headers and body) this soon
     unsigned connectionLimit = 0;                 // 0: as many as the file limit allows

@@ -57,6 +57,8 @@ public:
 
     /// How many sessions may write at the same time (SQLite has one writer).
     virtual unsigned WriterCount() const = 0;
+    /// The most writing sessions the store can take (SQLite: its one writer).
+    virtual unsigned MaxWriterCount() const { return WriterCount(); }
     /// How many reading sessions to open for `workers` HTTP worker threads.
     virtual unsigned ReaderCount(unsigned workers) const = 0;
 

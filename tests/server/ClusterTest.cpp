@@ -222,6 +222,49 @@ protected:
         return url.substr(0, slash + 1) + name + (query == std::string::npos ? "" : url.substr(query));
     }
 
+    // Restarts PostgreSQL under load with pg_ctl's MODE ("fast": a clean shutdown; "immediate":
+    // every process killed, shared memory and all, the way a crash leaves it, and the WAL replayed
+    // at start). The servers reconnect by themselves and every write they acknowledged is there:
+    // a commit acknowledged before its WAL reached the disk would be lost by the crash.
+    void RestartPostgresUnderLoad(const std::string& mode) {
+        const char* dataDir = std::getenv("ZENTARA_PG_DIR");
+        const char* bin = std::getenv("ZENTARA_PG_BIN");
+        if (!dataDir || !bin) GTEST_SKIP() << "the PostgreSQL server was not started by scripts/postgres.sh";
+        const char* owner = std::getenv("ZENTARA_PG_OWNER");
+        constexpr int kClients = 6;
+        StartLoad(kClients);
+        ASSERT_TRUE(WaitForRequests(20, Clock::time_point{}, true)) << "the cluster never served the load";
+
+        std::string restart = "cd " + Quoted(dataDir) + " && " + (owner ? std::string(owner) + " " : "") +
+                              Quoted(std::string(bin) + "/pg_ctl") + " -D " + Quoted(std::string(dataDir) + "/data") +
+                              " -m " + mode + " -w -t 60 restart >/dev/null 2>&1";
+        ASSERT_EQ(std::system(restart.c_str()), 0) << "PostgreSQL did not restart";
+        Clock::time_point restarted = Clock::now();
+
+        // Back on their own: every client gets acknowledged writes again.
+        EXPECT_TRUE(WaitForRequests(20, restarted, true)) << "the servers did not reconnect";
+        StopLoad();
+
+        std::vector<Outcome> outcomes = AllOutcomes();
+        size_t refused = 0;
+        for (const Outcome& o : outcomes) {
+            if (o.Acknowledged()) continue;
+            ++refused;
+            // Meanwhile the servers themselves said that the write failed; none of them went down.
+            if (o.isEvent) {
+                EXPECT_EQ(o.status, 500) << o.key << ": " << o.body;
+            } else {
+                EXPECT_EQ(o.status, 200) << o.key;
+                EXPECT_EQ(o.body, "nodata") << o.key;
+            }
+        }
+        std::cout << "[          ] " << refused << " of " << outcomes.size() << " requests refused during the " << mode
+                  << " restart\n";
+        EXPECT_GT(ExpectEveryAcknowledgedWriteStored(outcomes), size_t{40 * kClients});
+        EXPECT_TRUE(twice_.empty()) << "no request is sent twice when no server dies";
+        for (const char* server : {"s1", "s2"}) EXPECT_EQ(ServerState(server), "UP") << server;
+    }
+
     std::filesystem::path folder_;
     bool started_ = false;
     std::map<std::string, std::string> info_;
@@ -277,42 +320,10 @@ TEST_F(ClusterTest, AServerKilledUnderLoadCostsAtMostTheRequestsItHadInFlight) {
 }
 
 TEST_F(ClusterTest, AfterAPostgresRestartTheServersReconnectAndNeverAcknowledgeALostWrite) {
-    const char* dataDir = std::getenv("ZENTARA_PG_DIR");
-    const char* bin = std::getenv("ZENTARA_PG_BIN");
-    if (!dataDir || !bin) GTEST_SKIP() << "the PostgreSQL server was not started by scripts/postgres.sh";
-    const char* owner = std::getenv("ZENTARA_PG_OWNER");
-    constexpr int kClients = 6;
-    StartLoad(kClients);
-    ASSERT_TRUE(WaitForRequests(20, Clock::time_point{}, true)) << "the cluster never served the load";
-
-    std::string restart = "cd " + Quoted(dataDir) + " && " + (owner ? std::string(owner) + " " : "") +
-                          Quoted(std::string(bin) + "/pg_ctl") + " -D " + Quoted(std::string(dataDir) + "/data") +
-                          " -m fast -w -t 60 restart >/dev/null 2>&1";
-    ASSERT_EQ(std::system(restart.c_str()), 0) << "PostgreSQL did not restart";
-    Clock::time_point restarted = Clock::now();
-
-    // Back on their own: every client gets acknowledged writes again.
-    EXPECT_TRUE(WaitForRequests(20, restarted, true)) << "the servers did not reconnect";
-    StopLoad();
-
-    std::vector<Outcome> outcomes = AllOutcomes();
-    size_t refused = 0;
-    for (const Outcome& o : outcomes) {
-        if (o.Acknowledged()) continue;
-        ++refused;
-        // Meanwhile the servers themselves said that the write failed; none of them went down.
-        if (o.isEvent) {
-            EXPECT_EQ(o.status, 500) << o.key << ": " << o.body;
-        } else {
-            EXPECT_EQ(o.status, 200) << o.key;
-            EXPECT_EQ(o.body, "nodata") << o.key;
-        }
-    }
-    std::cout << "[          ] " << refused << " of " << outcomes.size() << " requests refused during the restart\n";
-    EXPECT_GT(ExpectEveryAcknowledgedWriteStored(outcomes), size_t{40 * kClients});
-    EXPECT_TRUE(twice_.empty()) << "no request is sent twice when no server dies";
-    for (const char* server : {"s1", "s2"}) EXPECT_EQ(ServerState(server), "UP") << server;
+    RestartPostgresUnderLoad("fast");
 }
+
+TEST_F(ClusterTest, EveryAcknowledgedWriteSurvivesAPostgresCrash) { RestartPostgresUnderLoad("immediate"); }
 
 }  // namespace
 }  // namespace servertest

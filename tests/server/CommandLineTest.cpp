@@ -40,7 +40,7 @@ TEST(CommandLine, ReadsEveryOption) {
                                          "--timeout", "7", "--log", "none", "--country", "gb", "--app", "Grimbal",
                                          "--app", "Fyrlon,FyrlonUsers", "--no-roster", "--recent-days", "5",
                                          "--request-deadline", "4", "--max-connections", "5000", "--per-address", "0",
-                                         "--metrics", "127.0.0.1:9100", "--storage-cpus", "2", "-h"});
+                                         "--metrics", "127.0.0.1:9100", "--storage-cpus", "2", "--writers", "2", "-h"});
     EXPECT_TRUE(line.help);
     EXPECT_EQ(line.config.host, "0.0.0.0");
     EXPECT_EQ(line.config.port, 0);
@@ -60,6 +60,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(line.config.metricsHost, "127.0.0.1");
     EXPECT_EQ(line.config.metricsPort, 9100);
     EXPECT_EQ(line.config.storageCpus, 2);
+    EXPECT_EQ(line.config.writers, 2u);
+    EXPECT_EQ(ParseCommandLine({}).config.writers, 0u) << "the store's own count unless asked";
     EXPECT_EQ(ParseCommandLine({"--storage-cpus", "0"}).config.storageCpus, 0);
     EXPECT_EQ(ParseCommandLine({"--storage-cpus", "auto"}).config.storageCpus, kAutomaticStorageCpus);
     EXPECT_EQ(ParseCommandLine({"--listen", "localhost:9000"}).config.host, "127.0.0.1");
@@ -72,7 +74,7 @@ TEST(CommandLine, RefusesBadValues) {
         {"--country", "G1"},           {"--app", ","},                 {"--recent-days"},
         {"--wat"},                     {"--request-deadline", "0"},    {"--max-connections", "3"},
         {"--per-address", "-1"},       {"--metrics", "9100"},          {"--storage-cpus", "some"},
-        {"--storage-cpus", "-2"},
+        {"--storage-cpus", "-2"},      {"--writers", "0"},             {"--writers", "65"},
     };
     for (const auto& args : cases) EXPECT_THROW(ParseCommandLine(args), std::invalid_argument) << testing::PrintToString(args);
 }

@@ -63,6 +63,10 @@ TEST(CpuSets, OnlyAFlushingWriterKeepsThreadsAwake) {
         for (unsigned i = 0; i < store->WriterCount(); ++i) writers.push_back(store->OpenSession());
         // SQLite: its one writer and two flushers; PostgreSQL: several writers that sleep, no flushers
         EXPECT_EQ(GroupCommitter::ThreadsWaitingAwake(writers), backend == Backend::Sqlite ? 3u : 0u) << BackendName(backend);
+        // A PostgreSQL server given one writer (--writers 1) waits for the disk in its commits:
+        // it sleeps too, and takes no CPU of its own away from the HTTP threads.
+        writers.resize(1);
+        EXPECT_EQ(GroupCommitter::ThreadsWaitingAwake(writers), backend == Backend::Sqlite ? 3u : 0u) << BackendName(backend);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -113,6 +114,32 @@ TEST_P(StorageTest, AWriteIsAcknowledgedOnlyOnceCommittedAndWaitingWritesGoToget
     for (auto& [id, ok] : outcomes.Results()) EXPECT_TRUE(ok) << id;
     EXPECT_EQ(db_->Scalar("SELECT count(*) FROM players"), std::to_string(kWrites));
     EXPECT_LE(groups.load(), 3) << "writes queued behind a commit should share the next one";
+}
+
+// Several writer sessions commit at once; a player's later registration must still win over its
+// earlier one, whichever session commits first. The writes pile up behind a held lock, so every
+// session has groups waiting when it is released.
+TEST_P(StorageTest, WritesOfOnePlayerAreCommittedInTheOrderTheyCameWithSeveralWriters) {
+    auto store = zentara::server::OpenStore(db_->Url());
+    std::vector<std::unique_ptr<StoreSession>> writers;
+    for (unsigned i = 0; i < std::min(4u, store->MaxWriterCount()); ++i) writers.push_back(store->OpenSession());
+    GroupCommitter committer(std::move(writers), 8);  // small groups: many commits racing
+    Outcomes outcomes;
+
+    constexpr int kPlayers = 12, kSteps = 16;
+    HoldWrites();
+    for (int step = 0; step < kSteps; ++step) {
+        for (int p = 0; p < kPlayers; ++p) {
+            std::string id = "ORDER" + std::to_string(p);
+            committer.Submit(PlayerUpdate{id, "Name", step, NowMs()}, outcomes.For(id + "/" + std::to_string(step)));
+        }
+    }
+    ReleaseWrites();
+    ASSERT_TRUE(outcomes.WaitFor(kPlayers * kSteps));
+    for (auto& [id, ok] : outcomes.Results()) EXPECT_TRUE(ok) << id;
+    auto rows = db_->Query("SELECT playerid, profileid FROM players ORDER BY playerid");
+    ASSERT_EQ(rows.size(), size_t{kPlayers});
+    for (const Row& row : rows) EXPECT_EQ(row[1], std::to_string(kSteps - 1)) << row[0] << " kept an older registration";
 }
 
 TEST_P(StorageTest, AWriteTheDatabaseRefusesFailsAloneWithNodata) {
