@@ -3,11 +3,11 @@
 #include "content/Clips.h"
 #include "content/MenuArt.h"
 #include "content/UiKit.h"
-#include "gameplay/AudioManager.h"
+#include "services/AudioManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/EventSystem.h"
-#include "ui/DisplayMessage.h"
-#include "ui/FadeManager.h"
+#include "services/DisplayMessage.h"
+#include "services/FadeManager.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 
 #include "platform/time/Time.h"
 #include "support/EngineFixture.h"
-#include "ui/DisplayMessage.h"
+#include "services/DisplayMessage.h"
 
 using namespace platform;
 
