@@ -1,11 +1,11 @@
 #include "xr/JoystickInput.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/math/WholeNumber.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -57,8 +57,7 @@ template <class T>
 bool Parse(std::string_view text, T& out) {
     text = Trimmed(text);
     T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+    if (!platform::ParseWholeNumber(text, value)) return false;
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(value)) return false;
     }
