@@ -1,34 +1,14 @@
 #include "analytics/AnalyticsSaveManager.h"
 
 #include "persistence/AnalyticsSaveHelper.h"
-#include "persistence/PersistentSingleton.h"
-#include "persistence/StoredRecord.h"
 
 namespace Quorin::Analytics {
 
-bool SaveManager::Save() { return platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
+std::string SaveManager::Encode(const SaveState& record) { return SaveHelper::Encrypt(SaveHelper::Serialize(record)); }
 
-void SaveManager::Load() {
-    auto decode = [](const std::string& text, std::string& why) {
-        const auto xml = SaveHelper::Decrypt(text, &why);
-        return xml ? SaveHelper::Deserialize<SaveState>(*xml, &why) : std::nullopt;
-    };
-    LoadOrStartFresh(key, state, decode, [this] { Save(); });
-}
-
-void SaveManager::UpdateState() {
-    if (Save()) Load();
-}
-
-void SaveManager::Reset() { platform::PlayerPrefs::DeleteKey(key); }
-
-void SaveManager::Awake() {
-    PublishOrDestroy(instance, this);
-    Load();
-}
-
-void SaveManager::Start() {
-    UpdateState();
+std::optional<SaveState> SaveManager::Decode(const std::string& text, std::string& why) {
+    const auto xml = SaveHelper::Decrypt(text, &why);
+    return xml ? SaveHelper::Deserialize<SaveState>(*xml, &why) : std::nullopt;
 }
 
 }  // namespace Quorin::Analytics

@@ -1,30 +1,14 @@
 #include "persistence/SaveManager.h"
 
 #include "persistence/DevKeys.h"
-#include "persistence/PersistentSingleton.h"
 #include "persistence/SaveHelper.h"
-#include "persistence/StoredRecord.h"
 #include "platform/math/Saturating.h"
 
-bool SaveManager::Save() { return platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
+std::string SaveManager::Encode(const SaveState& record) { return SaveHelper::Encrypt(SaveHelper::Serialize(record)); }
 
-void SaveManager::Load() {
-    auto decode = [](const std::string& text, std::string& why) {
-        const auto xml = SaveHelper::Decrypt(text, &why);
-        return xml ? SaveHelper::Deserialize(*xml, &why) : std::nullopt;
-    };
-    LoadOrStartFresh(key, state, decode, [this] { Save(); });
-}
-
-void SaveManager::UpdateState() {
-    if (Save()) Load();
-}
-
-void SaveManager::ResetSave() { platform::PlayerPrefs::DeleteKey(key); }
-
-void SaveManager::Awake() {
-    PublishOrDestroy(instance, this);
-    Load();
+std::optional<SaveState> SaveManager::Decode(const std::string& text, std::string& why) {
+    const auto xml = SaveHelper::Decrypt(text, &why);
+    return xml ? SaveHelper::Deserialize(*xml, &why) : std::nullopt;
 }
 
 void SaveManager::Start() {
