@@ -18,6 +18,10 @@ std::string PathLabel(Route route) {
     return "path=\"" + std::string(path.empty() ? "other" : path) + "\"";
 }
 
+}  // namespace
+
+namespace prometheus {
+
 void Header(std::string& out, const char* name, const char* type, const char* help) {
     out += "# HELP ";
     out += name;
@@ -36,7 +40,10 @@ void Line(std::string& out, const std::string& name, const std::string& labels, 
     out += ' ' + value + '\n';
 }
 
-}  // namespace
+}  // namespace prometheus
+
+using prometheus::Header;
+using prometheus::Line;
 
 template <const auto& Bounds>
 void Histogram<Bounds>::Write(std::string& out, const std::string& name, const std::string& labels) const {

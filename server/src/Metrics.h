@@ -48,6 +48,13 @@ private:
     std::atomic<uint64_t> sumMicros_{0};
 };
 
+/// The Prometheus text writers every part of the server's metrics goes through: the `# HELP` and
+/// `# TYPE` lines of a metric, and one sample (`labels` is "" or `a="b",c="d"`).
+namespace prometheus {
+void Header(std::string& out, const char* name, const char* type, const char* help);
+void Line(std::string& out, const std::string& name, const std::string& labels, const std::string& value);
+}  // namespace prometheus
+
 enum class DatabaseFailure { Write, Flush, Query };
 
 class Metrics {
