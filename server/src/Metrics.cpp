@@ -1,11 +1,13 @@
 #include "Metrics.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace zentara::server {
 namespace {
 
 constexpr Route kAllRoutes[] = {Route::UpdateUser, Route::GetUser, Route::Analytics, Route::Country, Route::NotFound};
+static_assert(std::size(kAllRoutes) == static_cast<size_t>(Route::NotFound) + 1, "every Route is written out");
 
 std::string Number(double value) {
     char text[32];

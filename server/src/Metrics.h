@@ -92,6 +92,7 @@ public:
 
 private:
     static constexpr size_t kRoutes = 5;
+    static_assert(kRoutes == static_cast<size_t>(Route::NotFound) + 1, "one slot for each Route");
     // 0: closed before any reply; and a slot for any other status
     static constexpr std::array<unsigned, 6> kStatuses{0, 200, 400, 404, 413, 500};
     static size_t StatusSlot(unsigned status);
