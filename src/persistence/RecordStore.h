@@ -1,12 +1,11 @@
 // What the three save managers share: one record in memory, stored as text under the manager's
 // key in the preferences store, read back with the corrupt-record rule of StoredRecord.h, and
-// the singleton rule of PersistentSingleton.h. A manager names its key and its codec:
+// the singleton rule of PersistentSingleton.h. A manager names its key, its record and how the
+// record becomes text (a Codec: Encode(record) and Decode(text, why)):
 //
-//   class SaveManager : public RecordStore<SaveManager, SaveState> {
+//   class SaveManager : public RecordStore<SaveManager, SaveState, SealedRecordText<SaveState, SaveHelper>> {
 //   public:
 //       static constexpr std::string_view key = "system";
-//       static std::string Encode(const SaveState& state);
-//       static std::optional<SaveState> Decode(const std::string& text, std::string& why);
 //   };
 #pragma once
 
@@ -18,31 +17,59 @@
 #include "platform/scene/Component.h"
 #include "platform/storage/PlayerPrefs.h"
 
-template <class Manager, class Record>
+/// A record's XML as the helper writes it, stored as it stands.
+template <class Record, class Helper>
+struct PlainRecordText {
+    static std::string Encode(const Record& record) { return Helper::Serialize(record); }
+    static std::optional<Record> Decode(const std::string& text, std::string& why) {
+        return Helper::Deserialize(text, &why);
+    }
+};
+
+/// A record's XML in the helper's encrypted envelope.
+template <class Record, class Helper>
+struct SealedRecordText {
+    static std::string Encode(const Record& record) { return Helper::Encrypt(Helper::Serialize(record)); }
+    static std::optional<Record> Decode(const std::string& text, std::string& why) {
+        const std::optional<std::string> xml = Helper::Decrypt(text, &why);
+        if (!xml) return std::nullopt;
+        if constexpr (requires { Helper::Deserialize(*xml, &why); })
+            return Helper::Deserialize(*xml, &why);
+        else  // a helper that reads any record type
+            return Helper::template Deserialize<Record>(*xml, &why);
+    }
+};
+
+template <class Manager, class Record, class Codec>
 class RecordStore : public platform::Component {
 public:
-    /// The record in memory; every load replaces it wholesale.
+    /// The live manager: the first one created.
+    static inline platform::Ref<Manager> instance;
+
+    /// The record in memory; every Load replaces it wholesale.
     Record state;
 
-protected:
     /// Stores the encoded record under the manager's key. False when the store refused the
     /// write; the record in memory is then all there is.
-    bool StoreRecord() { return platform::PlayerPrefs::SetString(Manager::key, Manager::Encode(state)); }
-    /// Reads the key into a new record; a missing or undecodable entry gives defaults, stored at once.
-    void LoadRecord() {
-        LoadOrStartFresh(Manager::key, state, &Manager::Decode, [this] { StoreRecord(); });
+    bool Save() { return platform::PlayerPrefs::SetString(Manager::key, Codec::Encode(state)); }
+    /// Reads the key into a new record; a missing or undecodable entry gives defaults, saved at once.
+    void Load() {
+        LoadOrStartFresh(Manager::key, state, &Codec::Decode, [this] { Save(); });
     }
-    /// Store, then load: how a change is committed. A write that did not land is not read back
-    /// over, so the change stays in memory for the next store.
+
+    /// The first manager publishes itself and keeps its object across scene loads, a later copy
+    /// destroys its own; either reads the record.
+    void Awake() override {
+        PublishOrDestroy(instance, static_cast<Manager*>(this));
+        Load();
+    }
+
+protected:
+    /// Save, then Load: how a change is committed. A write that did not land is not read back
+    /// over, so the change stays in memory for the next save.
     void CommitRecord() {
-        if (StoreRecord()) LoadRecord();
+        if (Save()) Load();
     }
     /// Deletes the key; the record in memory stays as it is.
     void EraseRecord() { platform::PlayerPrefs::DeleteKey(Manager::key); }
-    /// On creation: the first manager publishes itself in `slot` and keeps its object across
-    /// scene loads, a later copy destroys its own; either reads the record.
-    void PublishAndLoad(platform::Ref<Manager>& slot) {
-        PublishOrDestroy(slot, static_cast<Manager*>(this));
-        LoadRecord();
-    }
 };

@@ -1,16 +1,9 @@
 #include "persistence/XRSaveManager.h"
 
 #include "persistence/DevKeys.h"
-#include "persistence/XRSaveHelper.h"
 #include "platform/device/Application.h"
 
 namespace Quorin::XR {
-
-std::string SaveManager::Encode(const SaveState& record) { return SaveHelper::Serialize(record); }
-
-std::optional<SaveState> SaveManager::Decode(const std::string& text, std::string& why) {
-    return SaveHelper::Deserialize(text, &why);
-}
 
 void SaveManager::Start() {
     platform::Screen::sleepTimeout = platform::Screen::NeverSleep;
