@@ -17,6 +17,7 @@
 
 namespace zentara::server {
 
+/// NotFound stays the last: the metrics keep one slot a route, up to it.
 enum class Route { UpdateUser, GetUser, Analytics, Country, NotFound };
 
 /// The route of a method and path; anything not served is NotFound.

@@ -1,11 +1,13 @@
 #include "Metrics.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace zentara::server {
 namespace {
 
 constexpr Route kAllRoutes[] = {Route::UpdateUser, Route::GetUser, Route::Analytics, Route::Country, Route::NotFound};
+static_assert(std::size(kAllRoutes) == static_cast<size_t>(Route::NotFound) + 1, "every Route is written out");
 
 std::string Number(double value) {
     char text[32];
@@ -17,6 +19,10 @@ std::string PathLabel(Route route) {
     std::string_view path = RoutePath(route);
     return "path=\"" + std::string(path.empty() ? "other" : path) + "\"";
 }
+
+}  // namespace
+
+namespace prometheus {
 
 void Header(std::string& out, const char* name, const char* type, const char* help) {
     out += "# HELP ";
@@ -36,7 +42,10 @@ void Line(std::string& out, const std::string& name, const std::string& labels, 
     out += ' ' + value + '\n';
 }
 
-}  // namespace
+}  // namespace prometheus
+
+using prometheus::Header;
+using prometheus::Line;
 
 template <const auto& Bounds>
 void Histogram<Bounds>::Write(std::string& out, const std::string& name, const std::string& labels) const {

@@ -48,6 +48,13 @@ private:
     std::atomic<uint64_t> sumMicros_{0};
 };
 
+/// The Prometheus text writers every part of the server's metrics goes through: the `# HELP` and
+/// `# TYPE` lines of a metric, and one sample (`labels` is "" or `a="b",c="d"`).
+namespace prometheus {
+void Header(std::string& out, const char* name, const char* type, const char* help);
+void Line(std::string& out, const std::string& name, const std::string& labels, const std::string& value);
+}  // namespace prometheus
+
 enum class DatabaseFailure { Write, Flush, Query };
 
 class Metrics {
@@ -85,6 +92,7 @@ public:
 
 private:
     static constexpr size_t kRoutes = 5;
+    static_assert(kRoutes == static_cast<size_t>(Route::NotFound) + 1, "one slot for each Route");
     // 0: closed before any reply; and a slot for any other status
     static constexpr std::array<unsigned, 6> kStatuses{0, 200, 400, 404, 413, 500};
     static size_t StatusSlot(unsigned status);

@@ -1,6 +1,7 @@
 #include "PostgresStore.h"
 
 #include "Random.h"
+#include "SchemaMigration.h"
 
 #include <libpq-fe.h>
 
@@ -133,27 +134,18 @@ void Exec(PGconn* conn, const char* sql) {
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw StoreError(ErrorText(conn, "schema"));
 }
 
-int64_t SchemaVersion(PGconn* conn) {
-    ResultHandle result(PQexec(conn, "SELECT coalesce(max(version), 0) FROM schema_version"));
+int64_t IntQuery(PGconn* conn, const char* query) {
+    ResultHandle result(PQexec(conn, query));
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) throw StoreError(ErrorText(conn, "schema"));
     return std::stoll(PQgetvalue(result.get(), 0, 0));
 }
 
 void Migrate(PGconn* conn) {
-    constexpr int64_t known = std::size(kMigrations);
     Exec(conn, "BEGIN");
     try {
         Exec(conn, kMigrationLock);
-        Exec(conn, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-        int64_t version = SchemaVersion(conn);
-        if (version > known)
-            throw StoreError("postgresql: the database has schema version " + std::to_string(version) +
-                             ", newer than this server knows (" + std::to_string(known) + ")");
-        for (int64_t step = version; step < known; ++step) Exec(conn, kMigrations[step]);
-        if (version < known) {
-            Exec(conn, "DELETE FROM schema_version");
-            Exec(conn, ("INSERT INTO schema_version (version) VALUES (" + std::to_string(known) + ")").c_str());
-        }
+        MigrateSchema("postgresql", kMigrations, [conn](const char* sql) { Exec(conn, sql); },
+                      [conn](const char* sql) { return IntQuery(conn, sql); });
         Exec(conn, "COMMIT");
     } catch (...) {
         ResultHandle(PQexec(conn, "ROLLBACK"));

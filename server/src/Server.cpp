@@ -75,12 +75,12 @@ Server::Server(const ServerConfig& config) {
 }
 
 std::string Server::ExtraMetrics() const {
-    std::string text = "# HELP zentara_request_deadlines_missed_total Connections shut for not sending a whole request in time.\n"
-                       "# TYPE zentara_request_deadlines_missed_total counter\n"
-                       "zentara_request_deadlines_missed_total " + std::to_string(http_->DeadlinesMissed()) + "\n"
-                       "# HELP zentara_connection_limit Connections the game port accepts at once.\n"
-                       "# TYPE zentara_connection_limit gauge\n"
-                       "zentara_connection_limit " + std::to_string(http_->ConnectionLimit()) + "\n";
+    std::string text;
+    prometheus::Header(text, "zentara_request_deadlines_missed_total", "counter",
+                       "Connections shut for not sending a whole request in time.");
+    prometheus::Line(text, "zentara_request_deadlines_missed_total", "", std::to_string(http_->DeadlinesMissed()));
+    prometheus::Header(text, "zentara_connection_limit", "gauge", "Connections the game port accepts at once.");
+    prometheus::Line(text, "zentara_connection_limit", "", std::to_string(http_->ConnectionLimit()));
     return text + store_->MetricsText();
 }
 

@@ -1,6 +1,8 @@
 #include "SqliteStore.h"
 
+#include "Metrics.h"
 #include "ProblemLog.h"
+#include "SchemaMigration.h"
 #include "Random.h"
 #include "SqliteDb.h"
 #include "SqliteFileGuard.h"
@@ -136,19 +138,10 @@ constexpr const char* kFindBefore = R"sql(
     WHERE pick < ?1 AND last_seen_ms >= ?2 AND playerid <> ?3 ORDER BY pick LIMIT 1)sql";
 
 void Migrate(sqlite3* db) {
-    constexpr int64_t known = std::size(kMigrations);
     Exec(db, "BEGIN IMMEDIATE");
     try {
-        Exec(db, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-        int64_t version = IntQuery(db, "SELECT coalesce(max(version), 0) FROM schema_version");
-        if (version > known)
-            throw StoreError("sqlite: the database has schema version " + std::to_string(version) +
-                             ", newer than this server knows (" + std::to_string(known) + ")");
-        for (int64_t step = version; step < known; ++step) Exec(db, kMigrations[step]);
-        if (version < known) {
-            Exec(db, "DELETE FROM schema_version");
-            Exec(db, ("INSERT INTO schema_version (version) VALUES (" + std::to_string(known) + ")").c_str());
-        }
+        MigrateSchema("sqlite", kMigrations, [db](const char* sql) { Exec(db, sql); },
+                      [db](const char* sql) { return IntQuery(db, sql); });
         Exec(db, "COMMIT");
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -396,12 +389,13 @@ uint64_t SqliteStore::WalRestarts() const { return checkpointer_->Restarts(); }
 uint64_t SqliteStore::WriterCatchUps() const { return checkpointer_->WriterCatchUps(); }
 
 std::string SqliteStore::MetricsText() const {
-    return "# HELP zentara_sqlite_wal_restarts_total Times the WAL started over from its beginning.\n"
-           "# TYPE zentara_sqlite_wal_restarts_total counter\n"
-           "zentara_sqlite_wal_restarts_total " + std::to_string(WalRestarts()) + "\n"
-           "# HELP zentara_sqlite_writer_catch_ups_total Times the writer copied the WAL back itself, the checkpointer being too far behind.\n"
-           "# TYPE zentara_sqlite_writer_catch_ups_total counter\n"
-           "zentara_sqlite_writer_catch_ups_total " + std::to_string(WriterCatchUps()) + "\n";
+    std::string out;
+    prometheus::Header(out, "zentara_sqlite_wal_restarts_total", "counter", "Times the WAL started over from its beginning.");
+    prometheus::Line(out, "zentara_sqlite_wal_restarts_total", "", std::to_string(WalRestarts()));
+    prometheus::Header(out, "zentara_sqlite_writer_catch_ups_total", "counter",
+                       "Times the writer copied the WAL back itself, the checkpointer being too far behind.");
+    prometheus::Line(out, "zentara_sqlite_writer_catch_ups_total", "", std::to_string(WriterCatchUps()));
+    return out;
 }
 
 void SqliteStore::RunBackgroundWorkOn(const std::vector<int>& cpus) { checkpointer_->RunOn(cpus); }

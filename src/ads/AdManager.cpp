@@ -3,7 +3,7 @@
 #include "ads/GoogleAd.h"
 #include "ads/VideoAds.h"
 #include "analytics/CustomAnalytics.h"
-#include "ui/DisplayMessage.h"
+#include "services/DisplayMessage.h"
 
 using namespace platform;
 

@@ -1,19 +1,13 @@
 #include "app/GameOptions.h"
 
-#include <charconv>
 #include <functional>
 #include <limits>
 #include <map>
 
+#include "platform/math/WholeNumber.h"
+
 namespace zentara {
 namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
 
 using ValueHandler = std::function<std::string(const std::string& value, GameOptions&)>;
 
@@ -22,7 +16,7 @@ using ValueHandler = std::function<std::string(const std::string& value, GameOpt
 template <class T>
 std::string NeedInt(const std::string& flag, const std::string& value, T min, T max, T& out) {
     T n{};
-    if (!ParseNumber(value, n) || n < min || n > max)
+    if (!platform::ParseWholeNumber(value, n) || n < min || n > max)
         return flag + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", not \"" +
                value + "\"";
     out = n;

@@ -2,7 +2,6 @@
 // backend); headless (--headless, or when there is no display) it runs on a stepped clock of 50
 // frames a second and prints what happens. With no server address configured it starts the
 // embedded game server for the run.
-#include <charconv>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "platform/device/Application.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
+#include "platform/math/WholeNumber.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/settings/Settings.h"
@@ -44,8 +44,7 @@ std::optional<int> ShowReminder(const std::vector<std::string>& args) {
     if (args.empty() || args[0] != "--show-reminder") return std::nullopt;
     int id = 0;
     const std::string& text = args.size() == 2 ? args[1] : std::string();
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    if (!platform::ParseWholeNumber(text, id))
         return Fail("--show-reminder needs one reminder id, a whole number");
     platform::LocalNotifications::SetDesktopDelivery(true);
     std::string why;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/ShapeDistances.h"
 #include "platform/math/Color.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Texture.h"
@@ -13,14 +14,7 @@ using namespace platform;
 namespace zentara::Armours {
 namespace {
 
-float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
-float RoundBox(Vector2 p, Vector2 c, Vector2 half, float radius) {
-    const Vector2 q{std::fabs(p.x - c.x) - half.x + radius, std::fabs(p.y - c.y) - half.y + radius};
-    return Length({std::max(q.x, 0.0f), std::max(q.y, 0.0f)}) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-float Circle(Vector2 p, Vector2 c, float r) { return Length(p - c) - r; }
+using namespace shapes;
 
 // What sets one suit apart: its metal, its light, and the shape of its helmet.
 struct Suit {
@@ -64,7 +58,7 @@ std::shared_ptr<Sprite> Draw(const Suit& s) {
     const float px = 2.0f / size;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const Vector2 p{(x + 0.5f) / size * 2 - 1, (y + 0.5f) / size * 2 - 1};
+            const Vector2 p = PictureSpot(x, y, size);
             const float body = Body(p, s) / px, lights = Lights(p, s) / px;
             // A halo of the suit's light behind it, the metal lit from above with a bright rim,
             // and the visor and core glowing over it.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <vector>
 
+#include "content/ShapeDistances.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Texture.h"
 
@@ -15,43 +17,10 @@ using namespace platform;
 namespace zentara::MenuArt {
 namespace {
 
+using namespace shapes;
+
 // Signed distances: negative inside. Icons are drawn in units where the picture spans -1..1.
 using Sdf = std::function<float(Vector2)>;
-
-float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-
-float Circle(Vector2 p, Vector2 c, float r) { return Length(p - c) - r; }
-float Ring(Vector2 p, Vector2 c, float r, float halfWidth) { return std::fabs(Length(p - c) - r) - halfWidth; }
-
-float RoundBox(Vector2 p, Vector2 c, Vector2 half, float radius) {
-    const Vector2 q{std::fabs(p.x - c.x) - half.x + radius, std::fabs(p.y - c.y) - half.y + radius};
-    const Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-    return Length(outside) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-float Segment(Vector2 p, Vector2 a, Vector2 b, float halfWidth) {
-    const Vector2 pa = p - a, ba = b - a;
-    const float h = Mathf::Clamp01(Dot(pa, ba) / Dot(ba, ba));
-    return Length(pa - ba * h) - halfWidth;
-}
-
-// Any simple polygon, convex or not (winding-number sign).
-float Polygon(Vector2 p, const std::vector<Vector2>& v) {
-    float d = Dot(p - v[0], p - v[0]);
-    float sign = 1;
-    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        const Vector2 e = v[j] - v[i], w = p - v[i];
-        const Vector2 b = w - e * Mathf::Clamp01(Dot(w, e) / Dot(e, e));
-        d = std::min(d, Dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-    }
-    return sign * std::sqrt(d);
-}
-
-float Union(std::initializer_list<float> parts) { return std::min(parts); }
-float Cut(float shape, float hole) { return std::max(shape, -hole); }
 
 // White with the coverage of the shape as alpha, one pixel of soft edge.
 SpritePtr PaintIcon(const Sdf& sdf, const char* name) {
@@ -59,7 +28,7 @@ SpritePtr PaintIcon(const Sdf& sdf, const char* name) {
     auto texture = Texture2D::Create(size, size, name);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const Vector2 p{(x + 0.5f) / size * 2 - 1, (y + 0.5f) / size * 2 - 1};
+            const Vector2 p = PictureSpot(x, y, size);
             const float alpha = Mathf::Clamp01(0.5f - sdf(p) * size * 0.5f);
             texture->SetPixel(x, y, Color{1, 1, 1, alpha});
         }
@@ -202,12 +171,12 @@ float IconShape(Icon icon, Vector2 p) {
     return 1;
 }
 
-const char* IconName(Icon icon) {
-    static const char* const names[] = {"ChevronLeft", "ChevronRight", "Home", "Gear", "Star", "Coin", "Shield",
-                                        "Bolt", "Lock", "Back", "Play", "Trophy", "Grid", "Follow", "Hand",
-                                        "Phone", "Headset", "Camera", "CameraHeadset", "Globe", "User", "Plus"};
-    return names[static_cast<int>(icon)];
-}
+constexpr const char* kIconNames[] = {"ChevronLeft", "ChevronRight", "Home", "Gear", "Star", "Coin", "Shield",
+                                      "Bolt", "Lock", "Back", "Play", "Trophy", "Grid", "Follow", "Hand",
+                                      "Phone", "Headset", "Camera", "CameraHeadset", "Globe", "User", "Plus"};
+static_assert(std::size(kIconNames) == static_cast<std::size_t>(Icon::Plus) + 1, "a name for each Icon");
+
+const char* IconName(Icon icon) { return kIconNames[static_cast<int>(icon)]; }
 
 }  // namespace
 

@@ -26,7 +26,7 @@ SpritePtr Fade();
 
 enum class Icon {
     ChevronLeft, ChevronRight, Home, Gear, Star, Coin, Shield, Bolt, Lock, Back, Play, Trophy, Grid, Follow,
-    Hand, Phone, Headset, Camera, CameraHeadset, Globe, User, Plus
+    Hand, Phone, Headset, Camera, CameraHeadset, Globe, User, Plus  // Plus stays the last: IconName's table follows
 };
 /// A white icon on clear, 128 × 128.
 SpritePtr IconOf(Icon icon);

@@ -8,7 +8,7 @@
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "ui/BackButton.h"
-#include "ui/DisplayMessage.h"
+#include "services/DisplayMessage.h"
 #include "xr/AntiDrift.h"
 
 using namespace platform;

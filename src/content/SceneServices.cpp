@@ -3,11 +3,12 @@
 #include "content/Clips.h"
 #include "content/MenuArt.h"
 #include "content/UiKit.h"
-#include "gameplay/AudioManager.h"
+#include "persistence/StoredRecord.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/EventSystem.h"
-#include "ui/DisplayMessage.h"
-#include "ui/FadeManager.h"
+#include "services/AudioManager.h"
+#include "services/DisplayMessage.h"
+#include "services/FadeManager.h"
 
 using namespace platform;
 
@@ -23,6 +24,7 @@ void BuildMessages() {
     back->type = Image::Type::Sliced;
     messages->infoGo = info;
     messages->infoTxt = Ui::Label("InfoText", *info, {Ui::kStretch}, "", 44, Color::white());
+    messages->noticesAtStart = TakeRestoreNotices;
 }
 
 void BuildFader() {

@@ -9,8 +9,8 @@
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/CanvasScaler.h"
-#include "xr/viewselection/ViewSelectionManager.h"
-#include "xr/viewselection/ViewSelectionScreen.h"
+#include "ui/viewselection/ViewSelectionManager.h"
+#include "ui/viewselection/ViewSelectionScreen.h"
 
 using namespace platform;
 using zentara::Ui::Box;

@@ -12,7 +12,7 @@
 #include "persistence/XRSaveManager.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
-#include "ui/FadeManager.h"
+#include "services/FadeManager.h"
 #include "xr/CamDrag.h"
 #include "xr/GyroControl.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "gameplay/GameType.h"
+#include "persistence/GameType.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Text.h"
 

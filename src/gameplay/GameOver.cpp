@@ -9,7 +9,7 @@
 #include "persistence/XRSaveManager.h"
 #include "platform/math/Random.h"
 #include "platform/math/Saturating.h"
-#include "ui/FadeManager.h"
+#include "services/FadeManager.h"
 
 using namespace platform;
 

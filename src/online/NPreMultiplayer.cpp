@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "gameplay/AudioManager.h"
-#include "gameplay/GameType.h"
+#include "services/AudioManager.h"
+#include "persistence/GameType.h"
 #include "online/GameServer.h"
 #include "persistence/SaveManager.h"
 #include "platform/net/JsonHelper.h"
-#include "ui/FadeManager.h"
+#include "services/FadeManager.h"
 #include "ui/NCanvas.h"
 
 using namespace platform;

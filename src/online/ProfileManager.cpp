@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "gameplay/AudioManager.h"
+#include "services/AudioManager.h"
 #include "online/GameServer.h"
 #include "persistence/SaveManager.h"
 #include "platform/math/Random.h"
 #include "platform/net/JsonHelper.h"
 #include "platform/time/Clock.h"
-#include "xr/viewselection/ViewSelectionScreen.h"
+#include "ui/viewselection/ViewSelectionScreen.h"
 
 using namespace platform;
 

@@ -4,13 +4,17 @@
 
 #include <cmath>
 
+#include "persistence/GameType.h"
+
 namespace GameRules {
 
 /// The build index of the fixed-length terrace game under multiplayer rules.
 inline constexpr int kTerraceGameScene = 3;
 
 /// `SaveState::gameModeSelected` 1 is a multiplayer match.
-constexpr bool IsMultiplayer(int gameModeSelected) { return gameModeSelected == 1; }
+constexpr bool IsMultiplayer(int gameModeSelected) {
+    return gameModeSelected == static_cast<int>(GameType::multiplayer);
+}
 /// Every other value is a career game: the menus store only 0 and 1, and a record that holds
 /// anything else (a damaged disk, zentara-save) must still give a game that can end.
 constexpr bool IsCareer(int gameModeSelected) { return !IsMultiplayer(gameModeSelected); }

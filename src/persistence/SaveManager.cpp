@@ -1,37 +1,7 @@
 #include "persistence/SaveManager.h"
 
 #include "persistence/DevKeys.h"
-#include "persistence/PersistentSingleton.h"
-#include "persistence/SaveHelper.h"
-#include "persistence/StoredRecord.h"
 #include "platform/math/Saturating.h"
-
-// A write that did not land leaves the record in memory as the only copy: the next save point
-// writes it whole again, and the player is told each time it cannot.
-bool SaveManager::Save() {
-    unsaved_ = !platform::PlayerPrefs::SetStringKeepingHistory(key, SaveHelper::Encrypt(SaveHelper::Serialize(state)));
-    if (unsaved_ && onWriteFailed) onWriteFailed();
-    return !unsaved_;
-}
-
-void SaveManager::Load() {
-    auto decode = [](const std::string& text, std::string& why) {
-        const auto xml = SaveHelper::Decrypt(text, &why);
-        return xml ? SaveHelper::Deserialize(*xml, &why) : std::nullopt;
-    };
-    LoadOrStartFresh(key, state, decode, [this] { Save(); });
-}
-
-void SaveManager::UpdateState() {
-    if (Save()) Load();
-}
-
-void SaveManager::ResetSave() { platform::PlayerPrefs::DeleteKey(key); }
-
-void SaveManager::Awake() {
-    PublishOrDestroy(instance, this);
-    Load();
-}
 
 void SaveManager::Start() {
     // Rewrites the stored text in the current form at every start of the app.

@@ -5,7 +5,7 @@
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
-#include "ui/FadeManager.h"
+#include "services/FadeManager.h"
 
 using namespace platform;
 

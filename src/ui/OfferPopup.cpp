@@ -4,7 +4,7 @@
 #include "persistence/SaveManager.h"
 #include "platform/log/Log.h"
 #include "platform/math/Saturating.h"
-#include "ui/DisplayMessage.h"
+#include "services/DisplayMessage.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/scene/Transform.h"
-#include "ui/DisplayMessage.h"
+#include "services/DisplayMessage.h"
 
 using namespace platform;
 

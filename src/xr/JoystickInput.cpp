@@ -1,7 +1,7 @@
 #include "xr/JoystickInput.h"
 
-#include <charconv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -17,69 +17,16 @@ using namespace platform;
 namespace Quorin::XR {
 namespace {
 
-constexpr std::array<int, JoystickInput::kCount> InitialButtons() {
-    std::array<int, JoystickInput::kCount> a{};
-    for (int i = 0; i < JoystickInput::kCount; ++i) a[i] = i;
-    return a;
-}
-constexpr std::array<int, JoystickInput::kCount> InitialAxes() {
-    std::array<int, JoystickInput::kCount> a{};
-    for (int i = 0; i < JoystickInput::kCount; ++i) a[i] = i + 1;
-    return a;
-}
-constexpr std::array<float, JoystickInput::kCount> InitialSigns() {
-    std::array<float, JoystickInput::kCount> a{};
-    for (float& v : a) v = 1;
-    a[1] = -1;  // the second axis reads upward as negative
-    return a;
-}
-
 std::string ButtonName(int n) { return "joystick button " + std::to_string(n); }
 float RawAxis(int n) { return Input::GetAxis("Axis" + std::to_string(n)); }
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(';', start)) != std::string::npos; start = at + 1)
-        parts.push_back(text.substr(start, at - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    return s;
-}
-
-template <class T>
-bool Parse(std::string_view text, T& out) {
-    text = Trimmed(text);
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value)) return false;
-    }
-    out = value;
-    return true;
-}
 
 using Kind = JoystickSetupParameters::CheckDirection;
 
 }  // namespace
 
-std::array<int, JoystickInput::kCount> JoystickInput::joystickButtons = InitialButtons();
-std::array<int, JoystickInput::kCount> JoystickInput::joystickAxis = InitialAxes();
-std::array<float, JoystickInput::kCount> JoystickInput::joystickAxisDir = InitialSigns();
 Ref<JoystickSetup> JoystickInput::joystickSetupGO;
 
-void JoystickInput::ResetMapping() {
-    joystickButtons = InitialButtons();
-    joystickAxis = InitialAxes();
-    joystickAxisDir = InitialSigns();
-}
+void JoystickInput::ResetMapping() { mapping = JoystickMapping::Initial(); }
 
 std::string JoystickInput::currentJoystickName() {
     for (const std::string& name : Input::GetJoystickNames())
@@ -122,31 +69,16 @@ bool JoystickInput::GetJoystickAnyAxis() {
     return false;
 }
 
-std::string JoystickInput::MappingText() {
-    std::string text;
-    for (int v : joystickButtons) text += std::to_string(v) + ";";
-    for (int v : joystickAxis) text += std::to_string(v) + ";";
-    for (float v : joystickAxisDir) text += std::to_string(static_cast<int>(v)) + ";";
-    return text;
-}
+std::string JoystickInput::MappingText() { return mapping.Text(); }
 
 void JoystickInput::SaveJoystickPrefs() { PlayerPrefs::SetString(kPrefsKey + currentJoystickName(), MappingText()); }
 
-// A part that is not a number (a hand-edited or damaged entry) keeps that entry as it was and is
-// reported once; the empty part after the closing ";" only ends the text.
+// A part that is not a number (a hand-edited or damaged entry) keeps that entry as it was (see
+// JoystickMapping::Read) and is reported once.
 bool JoystickInput::LoadJoystickPrefs() {
     const std::string key = kPrefsKey + currentJoystickName();
     if (!PlayerPrefs::HasKey(key)) return false;
-    std::vector<std::string> parts = Split(PlayerPrefs::GetString(key));
-    if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
-    std::vector<int> bad;
-    const int n = static_cast<int>(parts.size());
-    for (int i = 0; i < kCount && i < n; ++i)
-        if (!Parse(parts[i], joystickButtons[i])) bad.push_back(i);
-    for (int i = 0; i < kCount && kCount + i < n; ++i)
-        if (!Parse(parts[kCount + i], joystickAxis[i])) bad.push_back(kCount + i);
-    for (int i = 0; i < kCount && 2 * kCount + i < n; ++i)
-        if (!Parse(parts[2 * kCount + i], joystickAxisDir[i])) bad.push_back(2 * kCount + i);
+    const std::vector<int> bad = mapping.Read(PlayerPrefs::GetString(key));
     if (!bad.empty())
         Log::Warning("joystick mapping \"" + key + "\": " + std::to_string(bad.size()) +
                      " part(s) are not numbers (the first at position " + std::to_string(bad.front()) +
@@ -188,7 +120,9 @@ int JoystickInput::ScanAndSetupButton(Button buttonName) {
 }
 
 namespace {
-// The remote's buttons; -1 for its two axes and anything else.
+// The remote's buttons; -1 for its two axes and anything else. ButRight and ButDown are both raw
+// button 3 on purpose: that is the remote's fixed table, so the two answer together (a press of
+// that key is both); it is not a slip to be given another key.
 int FibKey(JoystickInput::QuorinJoystick control) {
     switch (control) {
         case JoystickInput::QuorinJoystick::ButLeft: return 0;

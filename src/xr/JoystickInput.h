@@ -1,16 +1,15 @@
-// JoystickInput: the logical controls of a game controller (axes and buttons by name) mapped to
-// the raw joystick axes ("Axis1".."Axis20") and buttons ("joystick button 0".."19"), the mapping
-// stored per joystick name, scans that learn it from what the player moves, the fixed mapping of
-// a small handheld remote (Fib*), and the setup wizard. All state is static, for the whole run.
-//
-// Stored text, under "Quorin_joystickPrefs_" + the joystick's name: 60 integers, each followed by
-// ";": the 20 raw buttons, the 20 raw axes, the 20 signs (truncated to integers).
+// JoystickInput: the logical controls of a game controller (axes and buttons by name) read
+// through the current JoystickMapping, the mapping stored per joystick name (its text under
+// "Quorin_joystickPrefs_" + the joystick's name), scans that learn it from what the player moves,
+// the fixed mapping of a small handheld remote (Fib*), and the setup wizard. All state is
+// static, for the whole run.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "platform/scene/Ref.h"
+#include "xr/JoystickMapping.h"
 
 namespace Quorin::XR {
 
@@ -34,13 +33,15 @@ public:
         A = 100, B, X, Y, LeftControl, RightControl, Back, Start, LeftJoystick, RightJoystick, Button10, Button11,
         Button12, Button13, Button14, Button15, Button16, Button17, Button18, Button19
     };
-    static constexpr int kCount = 20;
+    static constexpr int kCount = JoystickMapping::kCount;
     static constexpr const char* kPrefsKey = "Quorin_joystickPrefs_";
     static constexpr const char* kSetupResource = "QuorinResources/JoystickSetup";
 
-    static std::array<int, kCount> joystickButtons;
-    static std::array<int, kCount> joystickAxis;
-    static std::array<float, kCount> joystickAxisDir;
+    /// The mapping in use, and its three tables by their own names.
+    static inline JoystickMapping mapping = JoystickMapping::Initial();
+    static inline std::array<int, kCount>& joystickButtons = mapping.buttons;
+    static inline std::array<int, kCount>& joystickAxis = mapping.axes;
+    static inline std::array<float, kCount>& joystickAxisDir = mapping.signs;
     /// The setup wizard while one exists.
     static platform::Ref<JoystickSetup> joystickSetupGO;
 

@@ -19,7 +19,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "support/TempDir.h"
 #include "support/EngineFixture.h"
-#include "ui/DisplayMessage.h"
+#include "services/DisplayMessage.h"
 #include "ui/OfferPopup.h"
 
 using namespace platform;

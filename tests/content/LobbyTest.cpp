@@ -8,7 +8,7 @@
 #include "content/Armours.h"
 #include "content/Flags.h"
 #include "content/MenuSceneFixture.h"
-#include "gameplay/AudioManager.h"
+#include "services/AudioManager.h"
 #include "online/NPreMultiplayer.h"
 #include "platform/net/Http.h"
 #include "platform/time/Time.h"

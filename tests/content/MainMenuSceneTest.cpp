@@ -14,7 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
-#include "ui/FadeManager.h"
+#include "services/FadeManager.h"
 #include "ui/NCanvas.h"
 #include "ui/OfferPopup.h"
 #include "ui/menus/MenuManager.h"

@@ -1,9 +1,12 @@
 // Progress that the data directory refuses to store: the player is told with a toast, the record
 // in memory keeps the progress, and the next save point writes it all.
+#include <gmock/gmock.h>
+
 #include "content/MenuSceneFixture.h"
 #include "persistence/SaveHelper.h"
+#include "platform/log/Log.h"
 #include "support/StoreWriteLock.h"
-#include "ui/DisplayMessage.h"
+#include "services/DisplayMessage.h"
 
 using namespace platform;
 
@@ -61,6 +64,21 @@ TEST_F(SaveFailureTest, AWriteRefusedAsTheGameStartsIsToastedOnTheFirstScreen) {
     Frames(3);
     EXPECT_TRUE(SaveManager::instance->unsaved());
     EXPECT_TRUE(ToastShown());
+}
+
+// A damaged progress record restored at start from its history: the first screen's toast says so.
+TEST_F(SaveFailureTest, ADamagedRecordRestoredAtStartIsToldOnTheFirstScreen) {
+    SaveState earlier;
+    earlier.playerLevel = 6;
+    PlayerPrefs::SetStringKeepingHistory(SaveManager::key, SaveHelper::Encrypt(SaveHelper::Serialize(earlier)));
+    PlayerPrefs::SetStringKeepingHistory(SaveManager::key, "damaged text");
+    LogCapture quiet;
+    Load(Scenes::kViewSelection);
+    Frames(1);
+    EXPECT_EQ(Progress().playerLevel, 6);
+    const DisplayMessage& toast = *DisplayMessage::instance;
+    EXPECT_TRUE(toast.infoGo->activeSelf());
+    EXPECT_THAT(toast.infoTxt->text, ::testing::StartsWith("Your save was damaged. Restored the save of "));
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include "platform/net/Http.h"
 #include "platform/services/Permission.h"
 #include "platform/time/Time.h"
-#include "ui/FadeManager.h"
-#include "xr/viewselection/ViewSelectionScreen.h"
+#include "services/FadeManager.h"
+#include "ui/viewselection/ViewSelectionScreen.h"
 
 using namespace platform;
 using zentara::testing::ReceivedRequest;

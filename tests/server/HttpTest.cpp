@@ -161,6 +161,11 @@ TEST(Metrics, APrometheusEndpointOnItsOwnPortCountsRequestsWritesAndErrors) {
              "zentara_requests_awaiting_write 0\n",
              "zentara_database_errors_total{kind=\"write\"} 0\n",
              "# TYPE zentara_request_duration_seconds histogram\n",
+             // what the server and its store add to the counts
+             "# TYPE zentara_request_deadlines_missed_total counter\nzentara_request_deadlines_missed_total 0\n",
+             "# HELP zentara_connection_limit Connections the game port accepts at once.\n# TYPE zentara_connection_limit gauge\n",
+             "# TYPE zentara_sqlite_wal_restarts_total counter\nzentara_sqlite_wal_restarts_total ",
+             "# TYPE zentara_sqlite_writer_catch_ups_total counter\nzentara_sqlite_writer_catch_ups_total ",
          })
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
     // Every line a comment or a sample: name, labels, a number.

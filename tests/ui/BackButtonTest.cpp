@@ -14,7 +14,7 @@
 #include "support/TempDir.h"
 #include "support/EngineFixture.h"
 #include "ui/BackButton.h"
-#include "ui/FadeManager.h"
+#include "services/FadeManager.h"
 
 using namespace platform;
 

@@ -8,7 +8,7 @@
 #include "platform/ui/RawImage.h"
 #include "support/EngineFixture.h"
 #include "support/MathExpect.h"
-#include "ui/DisplayMessage.h"
+#include "services/DisplayMessage.h"
 #include "xr/ARMode.h"
 
 using namespace platform;

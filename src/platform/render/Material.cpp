@@ -43,4 +43,11 @@ bool Material::HasProperty(const std::string& property) const {
     return colors_.count(property) || floats_.count(property) || textures_.count(property);
 }
 
+std::optional<LensStep> LensStepOf(const Material& m) {
+    const bool lens = m.HasProperty("_k") || m.HasProperty("_kcube") || m.shader.find("Lens") != std::string::npos;
+    const LensStep step{m.GetFloat("_k"), m.GetFloat("_kcube")};
+    if (!lens || (step.k == 0 && step.kcube == 0)) return std::nullopt;
+    return step;
+}
+
 }  // namespace platform

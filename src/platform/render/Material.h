@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/math/Color.h"
@@ -65,5 +66,17 @@ private:
     std::map<std::string, float> floats_;
     std::map<std::string, TextureSlot> textures_;
 };
+
+/// The radial lens distortion a full-screen copy applies: "_k" bends by the square of the
+/// distance from the centre, "_kcube" by its cube.
+struct LensStep {
+    float k = 0;
+    float kcube = 0;
+};
+
+/// What a full-screen copy through `m` is: a lens step for a lens material (one with "_k" or
+/// "_kcube", or a shader named "…Lens…") of some strength; nothing, a plain copy, for every
+/// other material and for a lens of no strength.
+std::optional<LensStep> LensStepOf(const Material& m);
 
 }  // namespace platform

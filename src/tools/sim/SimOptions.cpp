@@ -1,25 +1,19 @@
 #include "tools/sim/SimOptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "platform/math/WholeNumber.h"
+
 namespace zentara::sim {
 namespace {
-
-template <class T>
-bool Number(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
 
 // A finite number in (0, max]: NaN, infinity and values a run could never reach are refused.
 template <class T>
 bool PositiveUpTo(const std::string& text, T max, T& out) {
     T n{};
-    if (!Number(text, n) || !std::isfinite(n) || n <= 0 || n > max) return false;
+    if (!platform::ParseWholeNumber(text, n) || !std::isfinite(n) || n <= 0 || n > max) return false;
     out = n;
     return true;
 }
@@ -30,7 +24,8 @@ std::string ReadLevels(const std::string& v, SimOptions& o) {
     const auto dash = v.find('-');
     const std::string first = v.substr(0, dash);
     const std::string last = dash == std::string::npos ? first : v.substr(dash + 1);
-    if (!Number(first, o.firstLevel) || !Number(last, o.lastLevel) || o.firstLevel < 1 || o.lastLevel < o.firstLevel)
+    if (!platform::ParseWholeNumber(first, o.firstLevel) || !platform::ParseWholeNumber(last, o.lastLevel) ||
+        o.firstLevel < 1 || o.lastLevel < o.firstLevel)
         return "--levels needs A-B with 1 <= A <= B <= " + std::to_string(kIntMax) + ", not \"" + v + "\"";
     return {};
 }
@@ -57,14 +52,15 @@ std::string ReadPlayers(const std::string& v, SimOptions& o) {
 std::string ReadValue(const std::string& flag, const std::string& v, SimOptions& o) {
     if (flag == "--levels") return ReadLevels(v, o);
     if (flag == "--runs") {
-        if (!Number(v, o.runs) || o.runs < 1)
+        if (!platform::ParseWholeNumber(v, o.runs) || o.runs < 1)
             return "--runs needs a whole number from 1 to " + std::to_string(kIntMax) + ", not \"" + v + "\"";
     } else if (flag == "--mode") {
         if (v == "career") o.mode = 0;
         else if (v == "multiplayer") o.mode = 1;
         else return "--mode is career or multiplayer, not \"" + v + "\"";
     } else if (flag == "--seed") {
-        if (!Number(v, o.seed)) return "--seed needs a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
+        if (!platform::ParseWholeNumber(v, o.seed))
+            return "--seed needs a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
     } else if (flag == "--view") {
         auto view = ViewChoiceFromName(v);
         if (!view) return "--view is normal, gyro, vr, ar or av, not \"" + v + "\"";

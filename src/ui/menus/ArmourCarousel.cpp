@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "gameplay/AudioManager.h"
+#include "services/AudioManager.h"
 #include "persistence/SaveManager.h"
 
 using namespace platform;

@@ -1,7 +1,7 @@
 #include "ui/menus/HomeButtons.h"
 
 #include "analytics/CustomAnalytics.h"
-#include "gameplay/GameType.h"
+#include "persistence/GameType.h"
 #include "persistence/SaveManager.h"
 #include "platform/scene/SceneManager.h"
 #include "ui/Pages.h"

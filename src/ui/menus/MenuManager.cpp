@@ -1,6 +1,6 @@
 #include "ui/menus/MenuManager.h"
 
-#include "gameplay/GameType.h"
+#include "persistence/GameType.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/time/Time.h"

@@ -1,7 +1,7 @@
 #include "ui/menus/NHomeManager.h"
 
-#include "gameplay/AudioManager.h"
-#include "gameplay/GameType.h"
+#include "services/AudioManager.h"
+#include "persistence/GameType.h"
 #include "ui/NCanvas.h"
 #include "ui/Pages.h"
 #include "ui/menus/HomeButtons.h"

@@ -1,6 +1,6 @@
 #include "ui/menus/NSettingsManager.h"
 
-#include "gameplay/AudioManager.h"
+#include "services/AudioManager.h"
 #include "ui/NCanvas.h"
 #include "ui/Pages.h"
 #include "ui/menus/HomeButtons.h"

@@ -1,10 +1,10 @@
 #include "ui/menus/XRMenu.h"
 
-#include "gameplay/AudioManager.h"
-#include "gameplay/GameType.h"
+#include "services/AudioManager.h"
+#include "persistence/GameType.h"
 #include "persistence/SaveManager.h"
 #include "platform/input/Input.h"
-#include "ui/FadeManager.h"
+#include "services/FadeManager.h"
 #include "ui/Pages.h"
 #include "ui/menus/HomeButtons.h"
 #include "ui/menus/NHomeManager.h"

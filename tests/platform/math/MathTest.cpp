@@ -7,6 +7,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Random.h"
+#include "platform/math/WholeNumber.h"
 
 using namespace platform;
 
@@ -134,6 +135,48 @@ TEST(RandomDraws, ASeedRepeatsTheSequence) {
     for (int i = 0; i < 5; ++i) first.push_back(Random::Range(0.0f, 100.0f));
     Random::InitState(42);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Range(0.0f, 100.0f), first[static_cast<size_t>(i)]);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole text is the number or nothing is read: what the flags and the stored joystick table
+// rely on to refuse "12abc" instead of reading 12.
+struct WholeNumberCase {
+    const char* text;
+    bool read;
+    long long value;  // what an int64 reads, when `read`
+};
+
+class WholeNumberOfText : public testing::TestWithParam<WholeNumberCase> {};
+
+TEST_P(WholeNumberOfText, IsReadOnlyWhenEveryCharacterBelongsToIt) {
+    const auto c = GetParam();
+    long long out = -77;
+    EXPECT_EQ(ParseWholeNumber(c.text, out), c.read) << c.text;
+    EXPECT_EQ(out, c.read ? c.value : -77) << "a refused text leaves the target untouched: " << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeNumberOfText,
+    testing::Values(WholeNumberCase{"42", true, 42}, WholeNumberCase{"-7", true, -7}, WholeNumberCase{"0", true, 0},
+        WholeNumberCase{"9223372036854775807", true, 9223372036854775807LL}, WholeNumberCase{"", false, 0},
+        WholeNumberCase{"12abc", false, 0}, WholeNumberCase{" 5", false, 0}, WholeNumberCase{"5 ", false, 0},
+        WholeNumberCase{"+5", false, 0}, WholeNumberCase{"0x10", false, 0}, WholeNumberCase{"1.5", false, 0},
+        WholeNumberCase{"9223372036854775808", false, 0}));
+
+TEST(WholeNumberOfText, RangeAndKindFollowTheTargetType) {
+    int small = 1;
+    EXPECT_FALSE(ParseWholeNumber("2147483648", small)) << "beyond int";
+    EXPECT_EQ(small, 1);
+    unsigned u = 1;
+    EXPECT_FALSE(ParseWholeNumber("-1", u)) << "no sign for an unsigned target";
+    float f = 0;
+    EXPECT_TRUE(ParseWholeNumber("2.5", f));
+    EXPECT_FLOAT_EQ(f, 2.5f);
+    EXPECT_FALSE(ParseWholeNumber("2.5f", f));
+    EXPECT_TRUE(ParseWholeNumber(std::string_view("7;8").substr(0, 1), small)) << "a view into a longer line";
+    EXPECT_EQ(small, 7);
 }
 
 }  // namespace

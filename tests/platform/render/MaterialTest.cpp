@@ -1,6 +1,8 @@
 // Materials and their per-renderer copies, textures from the generators, line points.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Sprite.h"
@@ -32,6 +34,34 @@ TEST_F(MaterialTest, UnsetPropertiesReadAsTheirNeutralValues) {
     EXPECT_EQ(m.GetColor("_TintColor"), (Color{0.5f, 0.1f, 0.2f, 0.3f}));
     EXPECT_FLOAT_EQ(m.GetFloat("_k"), 0.6f);
     EXPECT_EQ(m.mainTextureOffset(), (Vector2{0.25f, 0}));
+}
+
+// Which full-screen copies bend the image: the renderer asks LensStepOf, never the strings.
+TEST_F(MaterialTest, OnlyALensOfSomeStrengthIsALensStep) {
+    struct Case {
+        const char* shader;
+        std::optional<float> k, kcube;
+        bool lens;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"Hidden/LensCorrection", 0.6f, 0.5f, true},
+             {"Hidden/LensCorrection", std::nullopt, std::nullopt, false},  // a lens of no strength
+             {"Hidden/LensCorrection", 0.0f, 0.0f, false},
+             {"Hidden/LensCorrection", 0.0f, -0.2f, true},
+             {"Hidden/Tint", 0.3f, std::nullopt, true},  // the strengths alone make a lens
+             {"Hidden/Tint", std::nullopt, std::nullopt, false},
+             {"Standard", std::nullopt, 0.4f, true},
+         }) {
+        Material m(c.shader);
+        if (c.k) m.SetFloat("_k", *c.k);
+        if (c.kcube) m.SetFloat("_kcube", *c.kcube);
+        const std::optional<LensStep> step = LensStepOf(m);
+        ASSERT_EQ(step.has_value(), c.lens) << c.shader << " k=" << c.k.value_or(-1) << " kcube=" << c.kcube.value_or(-1);
+        if (step) {
+            EXPECT_EQ(step->k, c.k.value_or(0));
+            EXPECT_EQ(step->kcube, c.kcube.value_or(0));
+        }
+    }
 }
 
 TEST_F(MaterialTest, ARendererCopiesTheSharedMaterialOnFirstUseOnly) {

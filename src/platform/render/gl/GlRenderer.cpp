@@ -38,15 +38,6 @@ PixelBox Intersect(PixelBox a, int width, int height) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool IsLensMaterial(const Material& m) {
-    return m.HasProperty("_k") || m.HasProperty("_kcube") || m.shader.find("Lens") != std::string::npos;
-}
-
-// Every material but a lens copies plainly, and so does a lens of no strength.
-bool IsPlainCopy(const Material& m) {
-    return !IsLensMaterial(m) || (m.GetFloat("_k") == 0 && m.GetFloat("_kcube") == 0);
-}
-
 }  // namespace
 
 std::uint32_t Image::Rgb(int x, int y) const {
@@ -206,7 +197,7 @@ void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
 // Steps that pass the image on as it is let the camera draw straight into its output.
 bool GlRenderer::StepsLeaveImageUnchanged(const Camera& camera) const {
     for (const PostProcessStep& step : camera.postProcessing)
-        if (step.enabled && step.material && !IsPlainCopy(*step.material)) return false;
+        if (step.enabled && step.material && LensStepOf(*step.material)) return false;
     for (ImageEffect* effect : camera.gameObject().GetComponents<ImageEffect>())
         if (effect->isActiveAndEnabled() && !effect->LeavesImageUnchanged()) return false;
     return true;
@@ -282,7 +273,9 @@ void GlRenderer::CopyImage(GLuint texture, const ShaderProgram* through) {
 // apart, and a plain copy of it onto itself is nothing to do.
 void GlRenderer::Blit(const RenderTexture& source, RenderTexture& destination, const Material* material) {
     CameraOutput& o = cameraOutput_;
-    const bool plain = !material || IsPlainCopy(*material);
+    // Every material but a lens copies plainly, and so does a lens of no strength.
+    const std::optional<LensStep> lens = material ? LensStepOf(*material) : std::nullopt;
+    const bool plain = !lens;
     const bool intoOutput = &destination == o.destination;
     const bool fromOutput = (&source == o.source && o.sourceInOutput) || &source == o.destination;
     if (intoOutput && plain && fromOutput) {
@@ -308,8 +301,8 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture& destination, c
     if (!plain) {
         program = &lens_;
         lens_.Use();
-        glUniform1f(lens_.Uniform("uK"), material->GetFloat("_k"));
-        glUniform1f(lens_.Uniform("uKcube"), material->GetFloat("_kcube"));
+        glUniform1f(lens_.Uniform("uK"), lens->k);
+        glUniform1f(lens_.Uniform("uKcube"), lens->kcube);
         glUniform1f(lens_.Uniform("uAspect"), static_cast<float>(width) / std::max(1, height));
         glUniform1f(lens_.Uniform("uFill"), material->HasProperty("_fill") ? material->GetFloat("_fill") : 0.0f);
     }

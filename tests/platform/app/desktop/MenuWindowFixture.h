@@ -29,7 +29,7 @@
 #include "platform/ui/Selectable.h"
 #include "support/TempDir.h"
 #include "ui/BackButton.h"
-#include "ui/FadeManager.h"
+#include "services/FadeManager.h"
 #include "ui/NCanvas.h"
 #include "ui/OfferPopup.h"
 #include "ui/menus/MenuManager.h"

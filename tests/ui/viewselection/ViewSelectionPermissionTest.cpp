@@ -3,7 +3,7 @@
 
 #include "platform/services/Permission.h"
 #include "support/EngineFixture.h"
-#include "xr/viewselection/ViewSelectionManager.h"
+#include "ui/viewselection/ViewSelectionManager.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "ui/FadeManager.h"
+#include "services/FadeManager.h"
 
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"

@@ -1,13 +1,13 @@
-#include "xr/viewselection/ViewSelectionManager.h"
+#include "ui/viewselection/ViewSelectionManager.h"
 
 #include "analytics/CustomAnalytics.h"
-#include "gameplay/AudioManager.h"
+#include "services/AudioManager.h"
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
 #include "platform/services/Permission.h"
-#include "ui/FadeManager.h"
+#include "services/FadeManager.h"
 #include "ui/Pages.h"
 
 using namespace platform;

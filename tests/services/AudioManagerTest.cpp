@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "gameplay/AudioManager.h"
+#include "services/AudioManager.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/Mixer.h"
 #include "platform/scene/SceneManager.h"

@@ -1,4 +1,4 @@
-#include "gameplay/AudioManager.h"
+#include "services/AudioManager.h"
 
 #include "platform/math/Random.h"
 #include "platform/scene/SceneManager.h"

@@ -1,12 +1,11 @@
-#include "ui/DisplayMessage.h"
-
-#include "persistence/StoredRecord.h"
+#include "services/DisplayMessage.h"
 
 using namespace platform;
 
 void DisplayMessage::Start() {
     infoGo->SetActive(false);
-    for (const std::string& notice : TakeRestoreNotices()) ShowMsg(notice, 5.0f);
+    if (!noticesAtStart) return;
+    for (const std::string& notice : noticesAtStart()) ShowMsg(notice, 5.0f);
 }
 
 void DisplayMessage::ShowMsg(const std::string& s) { StartRoutine(Display(s)); }

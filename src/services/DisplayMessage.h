@@ -2,7 +2,9 @@
 // queue; a newer one replaces the text, and the earliest one still running hides the panel.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/ui/Text.h"
@@ -15,8 +17,11 @@ public:
     platform::Ref<platform::Text> infoTxt;       // the text on it
 
     void Awake() override { instance = this; }
-    /// Hides the panel, then shows what the save stores left for the player at start (a
+    /// Lines for the player as the panel starts (the scene hands it the save's notices, such as a
     /// damaged record restored from an earlier version).
+    std::function<std::vector<std::string>()> noticesAtStart;
+
+    /// Hides the panel, then shows the notices at start.
     void Start() override;
 
     /// Shows `s` for 3 seconds, or for `time` seconds, of real time.

@@ -1,4 +1,4 @@
-#include "xr/viewselection/ViewSelectionScreen.h"
+#include "ui/viewselection/ViewSelectionScreen.h"
 
 #include "persistence/SaveManager.h"
 #include "persistence/XRSaveManager.h"

@@ -7,7 +7,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 #include "support/EngineFixture.h"
-#include "ui/FadeManager.h"
+#include "services/FadeManager.h"
 
 using namespace platform;
 

@@ -2,13 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "persistence/SaveHelper.h"
-#include "persistence/SaveManager.h"
-#include "persistence/SaveTestFixture.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 #include "support/EngineFixture.h"
-#include "ui/DisplayMessage.h"
+#include "services/DisplayMessage.h"
 
 using namespace platform;
 
@@ -66,24 +63,16 @@ TEST_F(DisplayMessageTest, AMessageOfItsOwnLengthZeroHidesOnTheNextFrame) {
     EXPECT_FALSE(Shown());
 }
 
-// A damaged progress record restored at start from its history: the first screen's toast says so.
-class RestoredSaveToastTest : public zentara::testing::SaveTest {};
-
-TEST_F(RestoredSaveToastTest, TheFirstScreenTellsThePlayerTheirSaveWasRestored) {
-    SaveState earlier;
-    earlier.playerLevel = 6;
-    platform::PlayerPrefs::SetStringKeepingHistory("system", SaveHelper::Encrypt(SaveHelper::Serialize(earlier)));
-    platform::PlayerPrefs::SetStringKeepingHistory("system", "damaged text");
-    platform::LogCapture quiet;
-    Make("Managers")->AddComponent<SaveManager>();
+// What the scene hands the panel for the start (the save's notices) is shown as it starts.
+TEST_F(DisplayMessageTest, TheNoticesAtStartAreShownAsThePanelStarts) {
     GameObject* go = Make("Info");
     auto* toast = go->AddComponent<DisplayMessage>();
     toast->infoGo = Make("Panel", &go->transform());
     toast->infoTxt = Make("Text", &toast->infoGo->transform())->AddComponent<Text>();
+    toast->noticesAtStart = [] { return std::vector<std::string>{"restored"}; };
     Frames(1);
-    EXPECT_EQ(SaveManager::instance->state.playerLevel, 6);
     EXPECT_TRUE(toast->infoGo->activeSelf());
-    EXPECT_THAT(toast->infoTxt->text, ::testing::StartsWith("Your save was damaged. Restored the save of "));
+    EXPECT_EQ(toast->infoTxt->text, "restored");
     RunSeconds(5.1);
     EXPECT_FALSE(toast->infoGo->activeSelf());
 }
