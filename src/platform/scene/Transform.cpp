@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/Access.h"
 #include "platform/scene/World.h"
 
 namespace platform {
@@ -121,6 +122,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    detail_access::NoteChange(gameObject());
     auto& sib = parent_->children_;
     std::erase(sib, this);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
