@@ -3,6 +3,8 @@
 // frames a second and prints what happens. With no server address configured it starts the
 // embedded game server for the run.
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "app/GameOptions.h"
 #include "app/GameRun.h"
 #include "app/OnlineServer.h"
+#include "content/Clips.h"
 #include "platform/app/desktop/RunDesktop.h"
 #include "platform/app/HeadlessApp.h"
 #include "platform/log/Log.h"
@@ -54,7 +57,7 @@ std::optional<int> ShowReminder(const std::vector<std::string>& args) {
 // The game in a window until the player closes it (or --frames). Nothing when there is no
 // display: then one line says so and the caller runs the headless demo (or, asked for a
 // screenshot, it refuses).
-std::optional<int> RunInWindow(const zentara::GameOptions& options) {
+std::optional<int> RunInWindow(const zentara::GameOptions& options, std::chrono::steady_clock::time_point started) {
     std::unique_ptr<zentara::GameSession> session;
     platform::DesktopRun run;
     run.window.fullscreen = options.fullscreen;
@@ -69,6 +72,13 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
         session->onEvent = [](const std::string& name) { std::cout << "event: " << name << '\n' << std::flush; };
         session->onResult = [](const zentara::GameResult& r) { std::cout << zentara::ResultLine(r) << '\n' << std::flush; };
     };
+    if (platform::Settings::GetBool("debug.startupReport")) {
+        run.firstPicture = [started] {
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            std::printf("startup: first picture after %.1f ms\n", ms);
+            std::fflush(stdout);
+        };
+    }
     run.beforeFrame = [&](float seconds) { session->BeforeFrame(seconds); };
     run.afterFrame = [&] { session->AfterFrame(); };
     std::string message;
@@ -85,6 +95,7 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (auto error = platform::Settings::Init(args)) return Fail(*error);
     if (std::optional<int> code = ShowReminder(args)) return *code;
@@ -98,6 +109,9 @@ int main(int argc, char** argv) {
     if (parsed.options.scene > zentara::Scenes::kTerraceGame)
         return Fail("scene " + std::to_string(parsed.options.scene) + " is not in this build (0, 1, 2 or 3)");
     if (auto error = platform::PlayerPrefs::OpenDefault()) return Fail(*error);
+    // The music takes longer to make than anything the first screen needs: it is made while the
+    // server starts and the window opens.
+    zentara::Clips::StartMakingMusic();
     std::string problem;
     const zentara::OnlineServer server = zentara::OnlineServer::Start(platform::DataDirectory::Resolve(), &problem);
     if (!problem.empty()) platform::Log::Warning(problem);
@@ -107,7 +121,7 @@ int main(int argc, char** argv) {
     if (!options.seed) options.seed = platform::Random::EntropySeed();
     std::cout << "seed: " << *options.seed << '\n' << std::flush;
     if (!options.headless) {
-        if (std::optional<int> code = RunInWindow(options)) {
+        if (std::optional<int> code = RunInWindow(options, started)) {
             platform::PlayerPrefs::Close();
             return *code;
         }
