@@ -61,11 +61,15 @@ bool PointerTargets::Print(std::vector<float>& out) {
     out.clear();
     if (ScreenTakeover::active()) return false;
     for (const Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
-        if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) return false;
-        const Rect area = canvas->screenArea();
-        out.insert(out.end(), {static_cast<float>(canvas->sortingOrder), canvas->scaleFactor(), area.x, area.y,
-                               area.width, area.height});
         const Entry& e = EntryOf(*canvas);
+        // A screen canvas is hit by where it lies on the screen, whichever camera draws it; a
+        // world canvas also by where its camera stands, which moves all the time.
+        if (canvas->renderMode == RenderMode::WorldSpace &&
+            std::any_of(e.graphics.begin(), e.graphics.end(), [](const Graphic* g) { return g->raycastTarget; }))
+            return false;
+        const Rect area = canvas->screenArea();
+        out.insert(out.end(), {static_cast<float>(canvas->renderMode), static_cast<float>(canvas->sortingOrder),
+                               canvas->scaleFactor(), area.x, area.y, area.width, area.height});
         for (const Graphic* g : e.graphics) out.push_back(g->raycastTarget ? 1.0f : 0.0f);
         for (const RectTransform* r : e.layout) {
             Put(out, r->anchorMin);

@@ -24,8 +24,9 @@ public:
     /// until the hierarchy next changes.
     const std::vector<Graphic*>& GraphicsOf(const Canvas& canvas);
     /// Fills `out` with everything besides the hierarchy and the pointer that the hit tests of
-    /// this frame read. False when that cannot be told this cheaply (a canvas seen through a
-    /// camera, which moves with it; an overlay panel holding the screen): test every frame then.
+    /// this frame read. False when that cannot be told this cheaply (a world-space canvas that
+    /// can be hit, which moves with its camera; an overlay panel holding the screen): test
+    /// every frame then.
     bool Print(std::vector<float>& out);
 
 private:
