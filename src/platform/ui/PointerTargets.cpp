@@ -7,6 +7,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -23,11 +24,6 @@ void AddLayoutOf(const Graphic& graphic, std::vector<const RectTransform*>& out)
         out.push_back(rect);
         if (const auto* canvas = go.GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) break;
     }
-}
-
-void Put(std::vector<float>& out, Vector2 v) {
-    out.push_back(v.x);
-    out.push_back(v.y);
 }
 
 }  // namespace
@@ -49,6 +45,7 @@ PointerTargets::Entry& PointerTargets::EntryOf(const Canvas& canvas) {
     Entry& e = entries_.emplace_back();
     e.canvas = &canvas;
     e.graphics = canvas.GraphicsInDrawOrder();
+    e.scaler = canvas.GetComponent<CanvasScaler>();
     for (const Graphic* g : e.graphics) AddLayoutOf(*g, e.layout);
     std::sort(e.layout.begin(), e.layout.end());
     e.layout.erase(std::unique(e.layout.begin(), e.layout.end()), e.layout.end());
@@ -60,6 +57,9 @@ const std::vector<Graphic*>& PointerTargets::GraphicsOf(const Canvas& canvas) { 
 bool PointerTargets::Print(std::vector<float>& out) {
     out.clear();
     if (ScreenTakeover::active()) return false;
+    // Written by index into a buffer of the right size: this runs every frame.
+    std::size_t at = 0;
+    auto put = [&out, &at](float v) { out[at++] = v; };
     for (const Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
         const Entry& e = EntryOf(*canvas);
         // A screen canvas is hit by where it lies on the screen, whichever camera draws it; a
@@ -67,18 +67,38 @@ bool PointerTargets::Print(std::vector<float>& out) {
         if (canvas->renderMode == RenderMode::WorldSpace &&
             std::any_of(e.graphics.begin(), e.graphics.end(), [](const Graphic* g) { return g->raycastTarget; }))
             return false;
+        out.resize(at + 12 + e.graphics.size() + 13 * e.layout.size());
+        // What the canvas's scale factor and size are made from.
         const Rect area = canvas->screenArea();
-        out.insert(out.end(), {static_cast<float>(canvas->renderMode), static_cast<float>(canvas->sortingOrder),
-                               canvas->scaleFactor(), area.x, area.y, area.width, area.height});
-        for (const Graphic* g : e.graphics) out.push_back(g->raycastTarget ? 1.0f : 0.0f);
+        put(static_cast<float>(canvas->renderMode));
+        put(static_cast<float>(canvas->sortingOrder));
+        put(area.x);
+        put(area.y);
+        put(area.width);
+        put(area.height);
+        const CanvasScaler* scaler = e.scaler;
+        put(scaler ? static_cast<float>(scaler->uiScaleMode) : -1.0f);
+        put(scaler ? scaler->referenceResolution.x : 0.0f);
+        put(scaler ? scaler->referenceResolution.y : 0.0f);
+        put(scaler ? static_cast<float>(scaler->screenMatchMode) : 0.0f);
+        put(scaler ? scaler->matchWidthOrHeight : 0.0f);
+        put(scaler ? scaler->scaleFactor : 0.0f);
+        for (const Graphic* g : e.graphics) put(g->raycastTarget ? 1.0f : 0.0f);
         for (const RectTransform* r : e.layout) {
-            Put(out, r->anchorMin);
-            Put(out, r->anchorMax);
-            Put(out, r->pivot);
-            Put(out, r->sizeDelta);
-            Put(out, r->anchoredPosition);
-            const Vector3 s = r->transform().localScale();
-            out.insert(out.end(), {s.x, s.y, s.z});
+            put(r->anchorMin.x);
+            put(r->anchorMin.y);
+            put(r->anchorMax.x);
+            put(r->anchorMax.y);
+            put(r->pivot.x);
+            put(r->pivot.y);
+            put(r->sizeDelta.x);
+            put(r->sizeDelta.y);
+            put(r->anchoredPosition.x);
+            put(r->anchoredPosition.y);
+            const Vector3 scale = r->transform().localScale();
+            put(scale.x);
+            put(scale.y);
+            put(scale.z);
         }
     }
     return true;

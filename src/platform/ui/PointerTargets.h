@@ -10,6 +10,7 @@
 
 namespace platform {
 class Canvas;
+class CanvasScaler;
 class Graphic;
 class RectTransform;
 }  // namespace platform
@@ -34,6 +35,7 @@ private:
         const Canvas* canvas = nullptr;
         std::vector<Graphic*> graphics;
         std::vector<const RectTransform*> layout;  // every rectangle the graphics' rectangles follow
+        const CanvasScaler* scaler = nullptr;      // the canvas's own, if it has one
     };
     Entry& EntryOf(const Canvas& canvas);
 

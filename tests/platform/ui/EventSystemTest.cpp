@@ -9,6 +9,7 @@
 #include "platform/ui/UiFixture.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/CanvasScaler.h"
 
 namespace {
 
@@ -244,6 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 veil->transform().SetAsFirstSibling();
                                 t.Frames(1);  // the button is still on top
                                 veil->transform().SetAsLastSibling(); }, false},
+        ChangeUnderTheMouse{"the canvas's scaler shrinks everything", [](StillMouse& t, GameObject&, Button&) {
+                                auto* scaler = t.canvas->gameObject().AddComponent<CanvasScaler>();
+                                t.Frames(1);  // 1920 x 1080 on a screen of that size: nothing moved
+                                scaler->referenceResolution = {7680, 4320}; }, false},
         ChangeUnderTheMouse{"the panel moves to another parent", [](StillMouse& t, GameObject& p, Button&) {
                                 auto& test = t;
                                 GameObject* far = test.Make("Far", &test.canvas->transform());
