@@ -2,6 +2,8 @@
 // backend); headless (--headless, or when there is no display) it runs on a stepped clock of 50
 // frames a second and prints what happens. With no server address configured it starts the
 // embedded game server for the run.
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "app/GameReplay.h"
 #include "app/GameRun.h"
 #include "app/OnlineServer.h"
+#include "content/Clips.h"
 #include "platform/app/desktop/RunDesktop.h"
 #include "platform/app/HeadlessApp.h"
 #include "platform/device/Application.h"
@@ -28,6 +31,9 @@
 namespace {
 
 constexpr double kHeadlessFrameSeconds = 1.0 / 50.0;
+
+// When the program started: the start-up report measures the first picture from here.
+std::chrono::steady_clock::time_point startedAt;
 
 int Fail(const std::string& message) {
     platform::Log::Error(message);
@@ -73,6 +79,13 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options, const std::f
         session->onEvent = [](const std::string& name) { std::cout << "event: " << name << '\n' << std::flush; };
         session->onResult = [](const zentara::GameResult& r) { std::cout << zentara::ResultLine(r) << '\n' << std::flush; };
     };
+    if (platform::Settings::GetBool("debug.startupReport")) {
+        run.firstPicture = [] {
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt).count();
+            std::printf("startup: first picture after %.1f ms\n", ms);
+            std::fflush(stdout);
+        };
+    }
     run.beforeFrame = [&](float seconds) { session->BeforeFrame(seconds); };
     int code = 0;
     run.afterFrame = [&] {
@@ -136,6 +149,7 @@ int RunNewGame(zentara::GameOptions options) {
 }
 
 int main(int argc, char** argv) {
+    startedAt = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (auto error = platform::Settings::Init(args)) return Fail(*error);
     if (std::optional<int> code = ShowReminder(args)) return *code;
@@ -148,6 +162,9 @@ int main(int argc, char** argv) {
     if (parsed.options.headless && !parsed.options.screenshot.empty()) return Fail(kScreenshotNeedsAWindow);
     if (parsed.options.scene > zentara::Scenes::kTerraceGame)
         return Fail("scene " + std::to_string(parsed.options.scene) + " is not in this build (0, 1, 2 or 3)");
+    // The music takes longer to make than anything the first screen needs: it is made while the
+    // server starts and the window opens.
+    zentara::Clips::StartMakingMusic();
     if (!parsed.options.replay.empty()) {
         zentara::ReplayRunners runners{RunInWindow, RunHeadless};
         return zentara::PlayReplay(parsed.options, runners);

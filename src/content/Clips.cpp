@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/math/Mathf.h"
 
@@ -78,22 +81,40 @@ struct Voice {
     float volume;
 };
 
+// The phase step of the lead in an eighth of a beat. An eighth past the second (float rounding
+// at the very end of a loop) is worked out as it comes.
+double EighthStep(const std::vector<double>& table, const Voice& lead, int beatIndex, int eighth,
+                  const std::vector<int>& roots, const int* arpeggio) {
+    if (eighth == 0 || eighth == 1) return table[static_cast<std::size_t>(beatIndex * 2 + eighth)];
+    const int root = roots[static_cast<std::size_t>(beatIndex / 4)];
+    const int step = arpeggio[(beatIndex * 2 + eighth) % 4];
+    return lead.baseHz * std::pow(2.0, (root + step) / 12.0) / kRate;
+}
+
 // A loop of `bars` bars at `bpm`: a bass note per beat and an arpeggio of eighths over it.
 Clip MakeMusic(const std::string& name, float bpm, const std::vector<int>& roots, Voice bass, Voice lead) {
     const float beat = 60.0f / bpm;
     const int beats = static_cast<int>(roots.size()) * 4;
     Clip clip = Make(name, beat * beats);
     const int arpeggio[4] = {0, 3, 7, 10};
+    // Each beat and eighth plays one pitch: its phase steps are worked out once, not per sample.
+    std::vector<double> bassStep(static_cast<std::size_t>(beats)), leadStep(static_cast<std::size_t>(beats) * 2);
+    for (int b = 0; b < beats; ++b) {
+        const int root = roots[static_cast<std::size_t>(b / 4)];
+        bassStep[static_cast<std::size_t>(b)] = bass.baseHz * std::pow(2.0, root / 12.0) / kRate;
+        for (int eighth = 0; eighth < 2; ++eighth) {
+            const int step = arpeggio[(b * 2 + eighth) % 4];
+            leadStep[static_cast<std::size_t>(b * 2 + eighth)] = lead.baseHz * std::pow(2.0, (root + step) / 12.0) / kRate;
+        }
+    }
     double bassPhase = 0, leadPhase = 0;
     for (int i = 0; i < clip->samples(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         const int beatIndex = std::min(beats - 1, static_cast<int>(t / beat));
         const float inBeat = t - beatIndex * beat;
-        const int root = roots[static_cast<std::size_t>(beatIndex / 4)];
         const int eighth = static_cast<int>(inBeat / (beat * 0.5f));
-        const int step = arpeggio[(beatIndex * 2 + eighth) % 4];
-        bassPhase += bass.baseHz * std::pow(2.0, root / 12.0) / kRate;
-        leadPhase += lead.baseHz * std::pow(2.0, (root + step) / 12.0) / kRate;
+        bassPhase += bassStep[static_cast<std::size_t>(beatIndex)];
+        leadPhase += EighthStep(leadStep, lead, beatIndex, eighth, roots, arpeggio);
         const float bassEnv = std::exp(-4.0f * inBeat);
         const float leadEnv = std::exp(-9.0f * std::fmod(inBeat, beat * 0.5f));
         clip->data[static_cast<std::size_t>(i)] =
@@ -161,19 +182,41 @@ Clip Click() {
     return clip;
 }
 
-const std::vector<Clip>& GameMusic() {
-    static const std::vector<Clip> clips{
+namespace {
+
+struct Music {
+    std::vector<Clip> game, menu;
+};
+
+Music MakeAllMusic() {
+    Music music;
+    music.game = {
         MakeMusic("Arena Pulse", 128, {0, 0, 3, -2}, {55.0f, Square, 0.18f}, {220.0f, Triangle, 0.16f}),
         MakeMusic("Portal Storm", 140, {0, 5, 3, 7}, {55.0f, Triangle, 0.25f}, {330.0f, Square, 0.08f}),
     };
-    return clips;
-}
-
-const std::vector<Clip>& MenuMusic() {
-    static const std::vector<Clip> clips{
+    music.menu = {
         MakeMusic("Neon Lobby", 96, {0, 5, -4, -2}, {55.0f, Triangle, 0.22f}, {440.0f, Triangle, 0.10f}),
     };
-    return clips;
+    return music;
 }
+
+// The music, made once: on a worker thread once StartMakingMusic ran, else by the first caller.
+std::once_flag musicStarted;
+std::shared_future<Music> music;
+
+const Music& TheMusic() {
+    std::call_once(musicStarted, [] { music = std::async(std::launch::deferred, MakeAllMusic).share(); });
+    return music.get();
+}
+
+}  // namespace
+
+void StartMakingMusic() {
+    std::call_once(musicStarted, [] { music = std::async(std::launch::async, MakeAllMusic).share(); });
+}
+
+const std::vector<Clip>& GameMusic() { return TheMusic().game; }
+
+const std::vector<Clip>& MenuMusic() { return TheMusic().menu; }
 
 }  // namespace zentara::Clips

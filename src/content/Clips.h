@@ -29,8 +29,12 @@ Clip MineWake();          ///< a mine bot waking to walk
 Clip Teleport();          ///< the saucer appearing or vanishing
 Clip Roar();              ///< the snake
 Clip FarPortalOpen();     ///< the far portal opening
-/// Looping music pieces for the game scenes and for the main menu.
+/// Looping music pieces for the game scenes and for the main menu. The first call waits for
+/// the music being made (or makes it, if nothing started it).
 const std::vector<Clip>& GameMusic();
 const std::vector<Clip>& MenuMusic();
+/// Starts making the music on a worker thread, so that the window and the first screen need
+/// not wait for it; the pieces are the same samples either way. Harmless to call again.
+void StartMakingMusic();
 
 }  // namespace zentara::Clips

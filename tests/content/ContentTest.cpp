@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 #include <set>
 
 #include "content/Clips.h"
@@ -273,6 +278,30 @@ TEST(Clips, EverySoundHasSamplesInRange) {
     }
     EXPECT_FALSE(Clips::GameMusic().empty());
     EXPECT_FALSE(Clips::MenuMusic().empty());
+}
+
+// The music is made away from the first screen now; the pieces must sound as they always did.
+// The prints are of the samples the synthesis gave before it moved (bit for bit).
+TEST(Clips, TheMusicIsTheSameSamplesWhereverItIsMade) {
+    auto print = [](const Clips::Clip& clip) {
+        std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the samples' bits
+        for (float s : clip->data) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &s, sizeof bits);
+            for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
+        }
+        return h;
+    };
+    Clips::StartMakingMusic();  // as the game does at its start, on a worker thread
+    std::vector<std::pair<std::string, std::uint64_t>> seen;
+    for (auto& c : Clips::GameMusic()) seen.emplace_back(c->name, print(c));
+    for (auto& c : Clips::MenuMusic()) seen.emplace_back(c->name, print(c));
+    const std::vector<std::pair<std::string, std::uint64_t>> expected{
+        {"Arena Pulse", 15752846526345257099ull},
+        {"Portal Storm", 15554555581309773989ull},
+        {"Neon Lobby", 16396513391277589195ull},
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

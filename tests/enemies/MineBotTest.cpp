@@ -105,11 +105,19 @@ TEST_F(MineBotTest, OnceTheGameIsOverWalkingMinesStandIdleAndNoneBlowsUp) {
     controller->gameWinOver = true;
     const Vector3 at = mine->transform().position();
     const float before = PlayerHealthLeft();
-    RunSeconds(5.0);
+    // Every frame while the game stays over sets Idle again: a marker trigger (which takes no
+    // transition) set between two frames is followed by an Idle each time.
+    int framesWithIdle = 0;
+    for (int frame = 0; frame < FramesFor(5.0f); ++frame) {
+        mine->anim->SetTrigger("Marker");
+        Frames(1);
+        const auto& history = mine->anim->triggerHistory();
+        if (history.size() >= 2 && history.back() == "Idle" && history[history.size() - 2] == "Marker") ++framesWithIdle;
+    }
     EXPECT_TRUE(mine->gameObject().activeSelf());
     EXPECT_EQ(mine->transform().position(), at);
     EXPECT_FLOAT_EQ(PlayerHealthLeft(), before);
-    EXPECT_GE(Triggered("Idle"), FramesFor(5.0f) - 1);  // every frame while the game stays over
+    EXPECT_EQ(framesWithIdle, FramesFor(5.0f));
 }
 
 TEST_F(MineBotTest, AMineShotDeadDealsNoDamage) {

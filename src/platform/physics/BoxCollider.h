@@ -11,6 +11,7 @@ public:
 
 protected:
     detail::WorldShape ComputeWorldShape() const override;
+    detail::ShapeSettings settings() const override { return {center, size, 0}; }
 };
 
 }  // namespace platform

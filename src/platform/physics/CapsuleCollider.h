@@ -17,6 +17,7 @@ public:
 
 protected:
     detail::WorldShape ComputeWorldShape() const override;
+    detail::ShapeSettings settings() const override { return {center, {radius, height, 0}, direction}; }
 };
 
 }  // namespace platform

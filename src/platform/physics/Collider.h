@@ -41,6 +41,7 @@ public:
 protected:
     Collider();  // out of line, like the destructor: the body's type is private to physics
     virtual detail::WorldShape ComputeWorldShape() const = 0;
+    virtual detail::ShapeSettings settings() const = 0;
 
 private:
     friend class detail::CollisionWorld;

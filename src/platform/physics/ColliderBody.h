@@ -20,6 +20,10 @@ struct ColliderBody {
     btCollisionObject object;
     std::unique_ptr<btConvexShape> shape;
     WorldShape placed;               // what Bullet holds now
+    // What the last look at the collider saw: the transform stamp then and its settings. While
+    // neither moved its world shape is what was computed then, so it is not computed again.
+    std::uint64_t lookedAt = 0;
+    ShapeSettings lookedSettings;
     Vector3 boxMin, boxMax;          // the world box around `placed`
     Vector3 roomMin, roomMax;        // the wider box the tree holds for it
     int looseIndex = -1;             // in the world's loose list, -1 while the tree's box holds it

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderBody.h"
 #include "platform/physics/ShapeQueries.h"
+#include "platform/scene/Transform.h"
 
 namespace platform::detail {
 namespace {
@@ -147,6 +148,8 @@ void CollisionWorld::Add(Collider& collider) {
     if (body.inWorld()) return;
     body.owner = &collider;
 
+    body.lookedAt = Transform::lastChange();
+    body.lookedSettings = collider.settings();
     const WorldShape shape = collider.ComputeWorldShape();
     if (!body.shape || !shape.SameForm(body.placed)) body.shape = MakeShape(shape);
     body.placed = shape;
@@ -184,10 +187,18 @@ void CollisionWorld::Remove(Collider& collider) {
     body.serial = 0;
 }
 
+// Every physics step and every ray cast comes here, so colliders that stood still (walls, the
+// terrace, parked pool copies, anything between two rays of one frame) cost a stamp comparison.
 void CollisionWorld::SyncTransforms() {
+    const std::uint64_t now = Transform::lastChange();
     for (ColliderBody* body : slots_) {
         if (!body) continue;
-        const WorldShape shape = body->owner->ComputeWorldShape();
+        const Collider& collider = *body->owner;
+        const ShapeSettings settings = collider.settings();
+        if (collider.transform().lastChangeUpTheChain() <= body->lookedAt && settings == body->lookedSettings) continue;
+        body->lookedAt = now;
+        body->lookedSettings = settings;
+        const WorldShape shape = collider.ComputeWorldShape();
         const bool reshaped = !shape.SameForm(body->placed);
         if (!reshaped && shape.SamePlacement(body->placed)) continue;
         if (reshaped) {

@@ -12,6 +12,7 @@ public:
 
 protected:
     detail::WorldShape ComputeWorldShape() const override;
+    detail::ShapeSettings settings() const override { return {center, {radius, 0, 0}, 0}; }
 };
 
 }  // namespace platform

@@ -31,4 +31,14 @@ struct WorldShape {
     }
 };
 
+/// A collider's own settings, besides its transform, that its world shape is made from (the
+/// centre, then the sizes of its kind): while these and the transforms stand still, so does it.
+struct ShapeSettings {
+    Vector3 center;
+    Vector3 size;   // box: its size; sphere: (radius, 0, 0); capsule: (radius, height, 0)
+    int axis = 0;   // capsule: its direction
+
+    bool operator==(const ShapeSettings&) const = default;
+};
+
 }  // namespace platform::detail

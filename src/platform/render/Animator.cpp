@@ -22,6 +22,7 @@ const AnimatorState* AnimatorController::FindState(const std::string& stateName)
 
 void Animator::SetTrigger(const std::string& name) {
     triggers_.insert(name);
+    if (triggerHistory_.size() == kTriggerHistory) triggerHistory_.erase(triggerHistory_.begin());
     triggerHistory_.push_back(name);
 }
 

@@ -5,6 +5,7 @@
 // updateMode says unscaled; the frame a transition is taken shows the new state's first pose.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,8 +50,10 @@ public:
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
     bool IsTriggerSet(const std::string& name) const { return triggers_.count(name) > 0; }
-    /// Every trigger set since the component was created, oldest first.
+    /// The latest triggers set since the component was created, oldest first: at most the last
+    /// kTriggerHistory (a turret shooting all game long must not grow it without end).
     const std::vector<std::string>& triggerHistory() const { return triggerHistory_; }
+    static constexpr std::size_t kTriggerHistory = 64;
 
     /// Jumps to the state (unknown names are ignored with a message).
     void Play(const std::string& stateName, float normalizedTime = 0.0f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 
@@ -27,7 +28,11 @@ struct detail_access {
     /// Recomputes activeInHierarchy below `go`, calling the hooks of what changed.
     static void RefreshTree(GameObject& go);
     static void MarkDestroying(GameObject& go);
+    /// Counts a change of the object or its components in the UI's stamp if it touches the UI.
+    static void NoteChange(const GameObject& go);
+    static bool TouchesUi(const GameObject& go);
     static void MarkComponentDestroying(Component& c) {
+        NoteChange(*c.gameObject_);
         if (c.destroying_) return;
         c.destroying_ = true;
         S().destroyComponents.push_back(&c);

@@ -2,6 +2,7 @@
 
 #include "platform/routine/Scheduler.h"
 #include "platform/scene/Access.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 
@@ -11,6 +12,7 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
+    detail_access::NoteChange(*gameObject_);
     enabled_ = value;
     detail_access::Refresh(*this);
 }

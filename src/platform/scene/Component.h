@@ -64,6 +64,8 @@ public:
 
 protected:
     Component() = default;
+    /// For the UI's layout component: changes on and above its object count as UI changes.
+    void CountAsUi() { countsAsUi_ = true; }
 
 private:
     friend class GameObject;
@@ -77,6 +79,7 @@ private:
     bool destroying_ = false;
     bool removed_ = false;         // about to be freed; engine lists drop it
     std::uint8_t hooks_ = 0;       // which per-frame hooks the concrete type overrides
+    bool countsAsUi_ = false;
 };
 
 }  // namespace platform

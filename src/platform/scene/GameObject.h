@@ -83,6 +83,7 @@ private:
     bool activeInHierarchy_ = true;
     bool constructing_ = false;  // built by a template or scene builder: hooks wait for the build to end
     bool destroying_ = false;
+    bool inUi_ = false;          // has (or had) a component that counts as UI
     int sceneHandle_ = 0;        // meaningful on roots; children belong to their root's scene
 };
 

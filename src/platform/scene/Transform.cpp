@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/Access.h"
 #include "platform/scene/World.h"
 
 namespace platform {
@@ -15,6 +16,7 @@ Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(l
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -23,6 +25,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world).normalized();
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -77,12 +80,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Touch();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto safeDiv = [](float v, float s) { return s == 0.0f ? v : v / s; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        Touch();
     }
     detail::World::OnReparented(gameObject());
 }
@@ -117,6 +122,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    detail_access::NoteChange(gameObject());
     auto& sib = parent_->children_;
     std::erase(sib, this);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));

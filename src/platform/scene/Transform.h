@@ -2,6 +2,8 @@
 // Local values are relative to the parent; world values are computed through the parents.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,11 +18,20 @@ enum class Space { World, Self };
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        Touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
@@ -70,6 +81,18 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() - 1 : 0); }
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
+    /// Change stamps, so that caches of world placements can tell what moved: every change of a
+    /// transform's local placement or parent takes a new stamp, larger than all before it.
+    /// The stamp of the latest change of any transform.
+    static std::uint64_t lastChange() { return lastChange_; }
+    /// The latest stamp of this transform and its parents: the world placement is unchanged
+    /// since a moment when lastChange() was at least this.
+    std::uint64_t lastChangeUpTheChain() const {
+        std::uint64_t latest = changed_;
+        for (const Transform* t = parent_; t; t = t->parent_) latest = std::max(latest, t->changed_);
+        return latest;
+    }
+
 private:
     friend class GameObject;
     friend struct detail_access;
@@ -79,6 +102,9 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    void Touch() { changed_ = ++lastChange_; }
+    std::uint64_t changed_ = ++lastChange_;
+    static inline std::uint64_t lastChange_ = 0;
 };
 
 }  // namespace platform

@@ -35,6 +35,8 @@ GameObject* detail_access::NewObject(std::string name, Transform* parent) {
 void detail_access::Attach(GameObject& go, std::unique_ptr<Component> c, std::uint8_t hooks) {
     State& s = S();
     Component* raw = c.get();
+    if (raw->countsAsUi_) go.inUi_ = true;
+    NoteChange(go);
     raw->gameObject_ = &go;
     raw->hooks_ = hooks;
     raw->destroying_ = go.destroying_;  // added to an object already on its way out: it never starts
@@ -53,6 +55,7 @@ void detail_access::Refresh(Component& c) {
         c.Awake();
     }
     const bool shouldBeEnabled = go.activeInHierarchy_ && c.enabled_ && !c.removed_;
+    if (shouldBeEnabled != c.enableNotified_) NoteChange(go);
     if (shouldBeEnabled && !c.enableNotified_) {
         c.enableNotified_ = true;
         if (!c.started_) S().pendingStart.push_back(&c);
@@ -63,10 +66,24 @@ void detail_access::Refresh(Component& c) {
     }
 }
 
+// An object touches the UI when it or anything below it counts as UI: a handler of pointer
+// events may sit on any parent of the graphic that was hit.
+bool detail_access::TouchesUi(const GameObject& go) {
+    if (go.inUi_) return true;
+    for (const Transform* child : go.transform_->children_)
+        if (TouchesUi(*child->gameObject_)) return true;
+    return false;
+}
+
+void detail_access::NoteChange(const GameObject& go) {
+    if (TouchesUi(go)) detail::World::UiChanged();
+}
+
 void detail_access::RefreshTree(GameObject& go) {
     const Transform* parent = go.transform_->parent_;
     const bool now = go.activeSelf_ && (!parent || parent->gameObject_->activeInHierarchy_);
     if (now == go.activeInHierarchy_) return;
+    if (go.inUi_) detail::World::UiChanged();  // the recursion below meets every UI object it changes
     go.activeInHierarchy_ = now;
     if (!now)
         for (auto& c : go.components_) Scheduler::StopAll(c.get());
@@ -77,6 +94,7 @@ void detail_access::RefreshTree(GameObject& go) {
 }
 
 void detail_access::MarkDestroying(GameObject& go) {
+    if (go.inUi_) detail::World::UiChanged();
     go.destroying_ = true;
     for (auto& c : go.components_) {
         c->destroying_ = true;
@@ -87,6 +105,7 @@ void detail_access::MarkDestroying(GameObject& go) {
 
 void detail_access::DestroyNow(GameObject& root) {
     if (!root.alive()) return;
+    NoteChange(root);
     std::vector<GameObject*> subtree{&root};
     for (std::size_t i = 0; i < subtree.size(); ++i)
         for (Transform* child : subtree[i]->transform_->children_) subtree.push_back(child->gameObject_);
@@ -117,6 +136,7 @@ void detail_access::DestroyNow(GameObject& root) {
 
 void detail_access::DestroyNow(Component& c) {
     if (c.removed_) return;
+    NoteChange(*c.gameObject_);
     Scheduler::StopAll(&c);
     if (c.enableNotified_) {
         c.enableNotified_ = false;
@@ -164,7 +184,10 @@ void detail::World::EndConstruction() {
     }
 }
 
-void detail::World::OnReparented(GameObject& object) { detail_access::RefreshTree(object); }
+void detail::World::OnReparented(GameObject& object) {
+    detail_access::NoteChange(object);
+    detail_access::RefreshTree(object);
+}
 
 const std::vector<std::unique_ptr<GameObject>>& detail::World::Objects() { return detail_access::S().objects; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,15 @@ struct World {
     static void BeginConstruction();
     static void EndConstruction();
     static void OnReparented(GameObject& object);
+    /// Counts the changes of the hierarchy that touch a UI tree (objects with a component that
+    /// counts as UI, a RectTransform, and their ancestors): such objects made, destroyed,
+    /// (de)activated or moved, components added to them, enabled, disabled or destroyed. What
+    /// the UI's pointers can hit stays as cached while it stands still.
+    static std::uint64_t uiStamp() { return uiStamp_; }
+    static void UiChanged() { ++uiStamp_; }
+
+private:
+    static inline std::uint64_t uiStamp_ = 0;
 };
 }  // namespace detail
 

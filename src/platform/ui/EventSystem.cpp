@@ -6,8 +6,10 @@
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ScreenTakeover.h"
+#include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/PointerTargets.h"
 
 namespace platform {
 namespace {
@@ -61,7 +63,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
     const bool taken = ScreenTakeover::active();
     for (std::size_t rank = 0; rank < canvases.size(); ++rank) {
         if (taken && !ScreenTakeover::Includes(canvases[rank]->gameObject())) continue;
-        const auto graphics = canvases[rank]->GraphicsInDrawOrder();
+        const auto& graphics = detail::PointerTargets::Get().GraphicsOf(*canvases[rank]);
         for (std::size_t depth = 0; depth < graphics.size(); ++depth) {
             Graphic* g = graphics[depth];
             if (!g->Raycast(screenPosition)) continue;
@@ -126,6 +128,14 @@ void EventSystem::Release(PointerState& p, Vector2 position) {
 void EventSystem::Hover(PointerState& p, Vector2 position) {
     p.data.delta = position - p.data.position;
     p.data.position = position;
+    // A mouse that stayed put over a UI that did not change is over the same object as before.
+    const std::uint64_t stamp = detail::World::uiStamp();
+    const bool printed = detail::PointerTargets::Get().Print(print_);
+    if (printed && p.hoverTested && position == p.hoverTestedAt && stamp == p.hoverStamp && print_ == p.hoverPrint) return;
+    p.hoverTested = printed;
+    p.hoverTestedAt = position;
+    p.hoverStamp = stamp;
+    p.hoverPrint.swap(print_);
     GameObject* now = FindHandler<IPointerEnterHandler>(TopmostAt(position)).first;
     GameObject* before = p.hovered.get();
     if (now == before) return;

@@ -8,6 +8,7 @@
 // meanwhile is released to the game in its first frame back.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -56,6 +57,12 @@ private:
         Ref<GameObject> clickHandler;  // the object whose click handler took the press
         Ref<GameObject> hovered;       // mouse only: the object with the enter handler under it
         bool pressed = false;
+        // What the last hover test saw (mouse only): the pointer, the hierarchy's stamp and the
+        // print of the UI's layout; while all three stay, the test is not repeated.
+        bool hoverTested = false;
+        Vector2 hoverTestedAt;
+        std::uint64_t hoverStamp = 0;
+        std::vector<float> hoverPrint;
     };
     /// The enabled event systems of active objects, so a frame never has to search the scene.
     static inline std::vector<EventSystem*> enabledSystems_;
@@ -69,6 +76,7 @@ private:
     std::map<int, PointerState> pointers_;
     std::map<int, PointerState> overlayPointers_;  // while an overlay has the screen
     Ref<GameObject> selected_;
+    std::vector<float> print_;  // this frame's print, kept to reuse its memory
 };
 
 }  // namespace platform

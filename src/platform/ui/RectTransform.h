@@ -22,6 +22,8 @@ public:
     Vector2 sizeDelta{100.0f, 100.0f};
     Vector2 anchoredPosition{0.0f, 0.0f};
 
+    RectTransform() { CountAsUi(); }
+
     /// The object's RectTransform, added if it has none.
     static RectTransform& Of(GameObject& object);
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "PhysicsFixture.h"
 #include "platform/scene/Layers.h"
@@ -203,6 +205,77 @@ TEST_F(Raycasts, SeeCollidersWhereTheirTransformsStandNowWithoutWaitingForAStep)
     box->transform().SetPosition({5, 0, 8});
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
 }
+
+// A collider is only looked at again when something it stands on changed: its own transform, a
+// parent's, or one of its own settings. Each case changes one of them between two rays of the
+// same frame and expects the second ray to see the change.
+struct StandingChange {
+    const char* what;
+    void (*change)(Transform& parent, Transform& child, SphereCollider& ball, CapsuleCollider& rod);
+    float expected;  // distance along +z from the origin to the first surface after the change
+};
+
+class RaycastsAfterAChange : public PhysicsTest, public ::testing::WithParamInterface<StandingChange> {};
+
+TEST_P(RaycastsAfterAChange, SeeItAtOnce) {
+    // A ball of radius 1 at z 10 on a child of a parent at the origin, and a rod lying across
+    // the ray at z 20 (along x), which the ball hides until it moves off the ray.
+    GameObject* parent = Placed("parent", {0, 0, 0});
+    GameObject* child = Placed("child", {0, 0, 10}, &parent->transform());
+    auto* ball = child->AddComponent<SphereCollider>();
+    ball->radius = 1;
+    CapsuleCollider* rod = Capsule("rod", {0, 0, 20}, 0.5f, 4, CapsuleCollider::kAxisX);
+    Frames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_NEAR(hit.distance, 9, kTol);
+    GetParam().change(parent->transform(), child->transform(), *ball, *rod);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << GetParam().what;
+    EXPECT_NEAR(hit.distance, GetParam().expected, kTol) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OwnTransformParentOrSettings, RaycastsAfterAChange,
+    ::testing::Values(
+        StandingChange{"the parent moves", [](Transform& p, Transform&, SphereCollider&, CapsuleCollider&) {
+                           p.SetLocalPosition({0, 0, 3}); }, 12},
+        StandingChange{"the parent is scaled", [](Transform& p, Transform&, SphereCollider&, CapsuleCollider&) {
+                           p.SetLocalScale({0.5f, 0.5f, 0.5f}); }, 4.5f},
+        StandingChange{"the parent turns the ball off the ray",
+                       [](Transform& p, Transform&, SphereCollider&, CapsuleCollider&) {
+                           p.SetLocalRotation(Quaternion::Euler({0, 90, 0})); }, 19.5f},
+        StandingChange{"the child moves", [](Transform&, Transform& c, SphereCollider&, CapsuleCollider&) {
+                           c.SetLocalPosition({0, 0, 6}); }, 5},
+        StandingChange{"the ball leaves its parent", [](Transform& p, Transform& c, SphereCollider&, CapsuleCollider&) {
+                           p.SetLocalPosition({0, 0, 3});
+                           Physics::Raycast({0, 0, 0}, {0, 0, 1});  // seen at 13 first
+                           c.SetParent(nullptr, false); }, 9},
+        StandingChange{"the ball grows", [](Transform&, Transform&, SphereCollider& b, CapsuleCollider&) {
+                           b.radius = 2; }, 8},
+        StandingChange{"the ball's centre moves", [](Transform&, Transform&, SphereCollider& b, CapsuleCollider&) {
+                           b.center = {0, 0, -2}; }, 7},
+        StandingChange{"the ball steps aside and the rod turns along the ray",
+                       [](Transform&, Transform& c, SphereCollider&, CapsuleCollider& r) {
+                           c.SetLocalPosition({5, 0, 10});
+                           r.direction = CapsuleCollider::kAxisZ; }, 18},
+        StandingChange{"the ball steps aside and the rod grows fatter",
+                       [](Transform&, Transform& c, SphereCollider&, CapsuleCollider& r) {
+                           c.SetLocalPosition({5, 0, 10});
+                           r.radius = 1.5f; }, 18.5f}),
+    [](const ::testing::TestParamInfo<StandingChange>& info) {
+        // "the parent moves" -> TheParentMoves
+        std::string name;
+        bool upper = true;
+        for (const char* c = info.param.what; *c; ++c) {
+            if (!std::isalnum(static_cast<unsigned char>(*c))) {
+                upper = true;
+                continue;
+            }
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        }
+        return name;
+    });
 
 TEST_F(Raycasts, RaycastAllListsEveryColliderOnTheRayNearestFirst) {
     Box("c", {0, 0, 30}, {1, 1, 1});

@@ -2,6 +2,8 @@
 // normalized time, non-looping states move on to their next state, activation starts afresh.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/render/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/time/Time.h"
@@ -82,6 +84,16 @@ TEST_F(AnimatorTest, TriggersWithoutATransitionWaitAndAnyStateTransitionsApplyEv
     a->ResetTrigger("Nothing");
     EXPECT_FALSE(a->IsTriggerSet("Nothing"));
     EXPECT_EQ(a->triggerHistory(), (std::vector<std::string>{"PortalClose", "Nothing"}));
+}
+
+TEST_F(AnimatorTest, TheTriggerHistoryKeepsOnlyTheLatestTriggers) {
+    Animator* a = MakePortal();
+    const std::size_t n = Animator::kTriggerHistory;
+    for (std::size_t i = 0; i < 3 * n + 5; ++i) a->SetTrigger("T" + std::to_string(i));
+    ASSERT_EQ(a->triggerHistory().size(), n);
+    EXPECT_EQ(a->triggerHistory().front(), "T" + std::to_string(2 * n + 5));
+    EXPECT_EQ(a->triggerHistory().back(), "T" + std::to_string(3 * n + 4));
+    EXPECT_TRUE(a->IsTriggerSet("T0")) << "only the history is bounded, not the triggers set";
 }
 
 TEST_F(AnimatorTest, ScaledTimeDrivesItUnlessToldOtherwise) {

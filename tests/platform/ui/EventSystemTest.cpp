@@ -3,9 +3,13 @@
 // the same handler, and nothing is routed without an EventSystem.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "platform/ui/UiFixture.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/CanvasScaler.h"
 
 namespace {
 
@@ -171,6 +175,104 @@ TEST_F(EventSystemTest, TheMouseHighlightsWhatItIsOver) {
     Frames(1);
     EXPECT_FALSE(b->isHighlighted());
 }
+
+// The mouse's hover is only tested again when the pointer moved or the UI changed; each case
+// changes the UI under a mouse that stays at (50, 50), over a button on a panel, and expects the
+// highlight to follow in the next frame.
+class StillMouse;
+
+struct ChangeUnderTheMouse {
+    const char* what;
+    void (*change)(StillMouse& test, GameObject& panel, Button& button);
+    bool highlighted;
+};
+
+class StillMouse : public EventSystemTest, public ::testing::WithParamInterface<ChangeUnderTheMouse> {
+public:
+    using EventSystemTest::canvas;
+    using EventSystemTest::Frames;
+    using EventSystemTest::Make;
+    using EventSystemTest::MakeCanvas;
+    using EventSystemTest::Place;
+};
+
+TEST_P(StillMouse, SeesWhatChangedUnderIt) {
+    GameObject* panel = Make("Panel", &canvas->transform());
+    Place(panel, {0, 0, 400, 400});
+    Button* b = MakeButton("B", {0, 0, 100, 100}, &panel->transform());
+    InputFeed::SetMousePosition({50, 50});
+    Frames(2);
+    ASSERT_TRUE(b->isHighlighted());
+    GetParam().change(*this, *panel, *b);
+    Frames(1);
+    EXPECT_EQ(b->isHighlighted(), GetParam().highlighted) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StillMouse,
+    ::testing::Values(
+        ChangeUnderTheMouse{"the button slides away", [](StillMouse&, GameObject&, Button& b) {
+                                RectTransform::Of(b.gameObject()).anchoredPosition = {200, 0}; }, false},
+        ChangeUnderTheMouse{"the button shrinks", [](StillMouse&, GameObject&, Button& b) {
+                                RectTransform::Of(b.gameObject()).sizeDelta = {20, 20}; }, false},
+        ChangeUnderTheMouse{"the panel's anchor moves", [](StillMouse&, GameObject& p, Button&) {
+                                RectTransform::Of(p).anchorMin = RectTransform::Of(p).anchorMax = {0.5f, 0.5f}; }, false},
+        ChangeUnderTheMouse{"the panel is scaled down", [](StillMouse&, GameObject& p, Button&) {
+                                p.transform().SetLocalScale({0.25f, 0.25f, 1}); }, false},
+        ChangeUnderTheMouse{"the panel is switched off", [](StillMouse&, GameObject& p, Button&) {
+                                p.SetActive(false); }, false},
+        ChangeUnderTheMouse{"the button's image is disabled", [](StillMouse&, GameObject&, Button& b) {
+                                b.GetComponent<Image>()->SetEnabled(false); }, false},
+        ChangeUnderTheMouse{"the button's image stops taking pointers", [](StillMouse&, GameObject&, Button& b) {
+                                b.GetComponent<Image>()->raycastTarget = false; }, false},
+        ChangeUnderTheMouse{"a veil is put over it", [](StillMouse& t, GameObject&, Button&) {
+                                auto& test = t;
+                                GameObject* veil = test.Make("Veil", &test.canvas->transform());
+                                veil->AddComponent<Image>();
+                                test.Place(veil, {0, 0, 1920, 1080}); }, false},
+        ChangeUnderTheMouse{"a canvas with a veil is sorted over it", [](StillMouse& t, GameObject&, Button&) {
+                                auto& test = t;
+                                Canvas* top = test.MakeCanvas("Top", -1);
+                                GameObject* veil = test.Make("Veil", &top->transform());
+                                veil->AddComponent<Image>();
+                                test.Place(veil, {0, 0, 1920, 1080});
+                                test.Frames(1);  // seen below the button first
+                                top->sortingOrder = 1; }, false},
+        ChangeUnderTheMouse{"a veil below it is brought to the front", [](StillMouse& t, GameObject& p, Button&) {
+                                GameObject* veil = t.Make("Veil", &p.transform());
+                                veil->AddComponent<Image>();
+                                t.Place(veil, {0, 0, 400, 400});
+                                veil->transform().SetAsFirstSibling();
+                                t.Frames(1);  // the button is still on top
+                                veil->transform().SetAsLastSibling(); }, false},
+        ChangeUnderTheMouse{"the canvas's scaler shrinks everything", [](StillMouse& t, GameObject&, Button&) {
+                                auto* scaler = t.canvas->gameObject().AddComponent<CanvasScaler>();
+                                t.Frames(1);  // 1920 x 1080 on a screen of that size: nothing moved
+                                scaler->referenceResolution = {7680, 4320}; }, false},
+        ChangeUnderTheMouse{"the panel moves to another parent", [](StillMouse& t, GameObject& p, Button&) {
+                                auto& test = t;
+                                GameObject* far = test.Make("Far", &test.canvas->transform());
+                                test.Place(far, {800, 800, 400, 400});
+                                p.transform().SetParent(&far->transform(), false); }, false},
+        ChangeUnderTheMouse{"the button slides away and back", [](StillMouse& t, GameObject&, Button& b) {
+                                auto& rect = RectTransform::Of(b.gameObject());
+                                rect.anchoredPosition = {200, 0};
+                                t.Frames(1);
+                                rect.anchoredPosition = {0, 0}; }, true}),
+    [](const ::testing::TestParamInfo<ChangeUnderTheMouse>& info) {
+        // "the button slides away" -> TheButtonSlidesAway
+        std::string name;
+        bool upper = true;
+        for (const char* c = info.param.what; *c; ++c) {
+            if (!std::isalnum(static_cast<unsigned char>(*c))) {
+                upper = true;
+                continue;
+            }
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        }
+        return name;
+    });
 
 TEST_F(EventSystemTest, WorldSpaceCanvasesAreHitThroughTheirCamera) {
     GameObject* eye = Make("Eye");

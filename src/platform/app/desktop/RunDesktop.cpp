@@ -18,6 +18,7 @@ DesktopRunResult RunDesktop(const DesktopRun& run, std::string* message) {
         const float last = Time::unscaledDeltaTime > 0 ? Time::unscaledDeltaTime : 1.0f / 60.0f;
         if (run.beforeFrame) run.beforeFrame(last);
         app->RunFrame();
+        if (frame == 0 && run.firstPicture) run.firstPicture();
         if (run.afterFrame) run.afterFrame();
     }
     if (!run.screenshotPath.empty()) {

@@ -22,6 +22,8 @@ struct DesktopRun {
     /// Around every frame; beforeFrame is told the length of the frame before.
     std::function<void(float seconds)> beforeFrame;
     std::function<void()> afterFrame;
+    /// Once, right after the first frame was presented in the window.
+    std::function<void()> firstPicture;
 };
 
 enum class DesktopRunResult { Finished, NoDisplay, Failed };
