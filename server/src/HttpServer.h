@@ -11,6 +11,7 @@
 #include "Metrics.h"
 #include "RequestDeadlines.h"
 #include "RequestLog.h"
+#include "WebRoot.h"
 
 #include <atomic>
 #include <cstdint>
@@ -32,6 +33,9 @@ struct HttpOptions {
     unsigned requestDeadlineSeconds = 10;  // a request must arrive whole this soon
     unsigned connectionLimit = 0;          // 0: as many as the file limit leaves room for
     unsigned perAddressLimit = 128;        // connections from one client address; 0: no limit
+    const WebRoot* web = nullptr;          // GET of any other path serves a file from here
+    std::string tlsCertificate;            // PEM; both set: HTTPS only
+    std::string tlsKey;
 };
 
 /// How many connections the soft file limit leaves room for, beside the files and database
@@ -71,11 +75,14 @@ public:
 private:
     bool Respond(Exchange& exchange, const Reply& reply);
     bool FinishBody(Exchange& exchange);
+    bool RespondFile(Exchange& exchange, const char* url);
 
     Endpoints& endpoints_;
     GroupCommitter& committer_;
     RequestLog& log_;
     Metrics& metrics_;
+    const WebRoot* web_;
+    std::string tlsCertificate_, tlsKey_;  // kept for as long as the daemon runs
     std::unique_ptr<RequestDeadlines> deadlines_;
     MHD_Daemon* daemon_ = nullptr;
     uint16_t port_ = 0;
