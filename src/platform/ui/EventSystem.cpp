@@ -154,7 +154,9 @@ void EventSystem::ReleaseLetGo() {
             continue;
         }
         const auto& touches = Input::touches();
-        if (std::none_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; }))
+        // Copied out of the binding: clang 14 cannot capture a structured binding.
+        const int finger = id;
+        if (std::none_of(touches.begin(), touches.end(), [finger](const Touch& t) { return t.fingerId == finger; }))
             Release(p, p.data.position);
     }
 }

@@ -86,13 +86,20 @@ void InputField::SetText(const std::string& value) {
     if (text_ != before) Changed();
 }
 
+InputField::~InputField() {
+    if (focused_) --focusedCount_;
+}
+
 void InputField::ActivateInputField() {
-    if (IsInteractable()) focused_ = true;
+    if (focused_ || !IsInteractable()) return;
+    focused_ = true;
+    ++focusedCount_;
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    --focusedCount_;
     onEndEdit.Invoke(text_);
 }
 

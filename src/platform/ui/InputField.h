@@ -30,6 +30,9 @@ public:
     /// Cut to characterLimit and filtered by contentType; onValueChanged runs when it changes.
     void SetText(const std::string& value);
     bool isFocused() const { return focused_; }
+    /// How many fields have the focus now (a phone shows its keyboard while one has).
+    static int focusedCount() { return focusedCount_; }
+    ~InputField() override;
     void ActivateInputField();
     void DeactivateInputField();
 
@@ -45,6 +48,7 @@ private:
 
     std::string text_;
     bool focused_ = false;
+    static inline int focusedCount_ = 0;
 };
 
 }  // namespace platform
