@@ -12,6 +12,7 @@
 #include "app/GameRun.h"
 #include "content/GameSession.h"
 #include "platform/app/web/WebApp.h"
+#include "platform/device/Application.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
@@ -19,7 +20,12 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/Find.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/web/DataSync.h"
 
@@ -45,6 +51,29 @@ std::string Vector(platform::Vector3 v) {
     return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + "]";
 }
 
+// The buttons a tap would reach now (on top where they are drawn), at their middles in screen
+// pixels from the bottom-left, and the text fields with what they hold.
+std::string Controls() {
+    std::string buttons, fields;
+    for (platform::Selectable* target : platform::FindObjectsOfType<platform::Selectable>()) {
+        const platform::Rect rect = platform::RectTransform::Of(target->gameObject()).screenRect();
+        if (rect.width <= 0 || rect.height <= 0) continue;
+        const platform::Vector2 middle{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+        const auto hits = platform::EventSystem::RaycastAll(middle);
+        const bool onTop = !hits.empty() && hits.front().gameObject &&
+                           hits.front().gameObject->transform().IsChildOf(target->transform());
+        const std::string entry = "{\"name\":" + Quoted(target->gameObject().name) + ",\"x\":" + std::to_string(middle.x) +
+                                  ",\"y\":" + std::to_string(middle.y) +
+                                  ",\"usable\":" + (onTop && target->IsInteractable() ? "true" : "false");
+        if (auto* field = dynamic_cast<platform::InputField*>(target))
+            fields += (fields.empty() ? "" : ",") + entry + ",\"text\":" + Quoted(field->text()) +
+                      ",\"focused\":" + (field->isFocused() ? "true" : "false") + "}";
+        else
+            buttons += (buttons.empty() ? "" : ",") + entry + "}";
+    }
+    return ",\"buttons\":[" + buttons + "],\"fields\":[" + fields + "]";
+}
+
 // What the page and its tests read of the game: where it is, where it looks, what it kept.
 std::string Status(const zentara::GameSession& session, const std::vector<std::string>& events) {
     std::string json = "{\"scene\":" + Quoted(platform::SceneManager::GetActiveScene().name);
@@ -57,6 +86,8 @@ std::string Status(const zentara::GameSession& session, const std::vector<std::s
     json += ",\"writes\":" + std::to_string(platform::DataSync::writes());
     json += ",\"synced\":" + std::to_string(platform::DataSync::synced());
     json += ",\"syncFailures\":" + std::to_string(platform::DataSync::failures());
+    json += ",\"screen\":[" + std::to_string(platform::Screen::width) + "," + std::to_string(platform::Screen::height) + "]";
+    json += Controls();
     json += ",\"events\":[";
     for (size_t i = events.size() > 20 ? events.size() - 20 : 0; i < events.size(); ++i)
         json += (json.back() == '[' ? "" : ",") + Quoted(events[i]);

@@ -4,6 +4,7 @@ sends touches, keys and sensor overrides, and waits on what the page reports."""
 
 import base64
 import json
+import math
 import os
 import shutil
 import socket
@@ -124,7 +125,13 @@ class Page:
             if status and not status.get("loading") and predicate(status):
                 return status
             time.sleep(0.05)
-        raise Timeout(f"waiting for {what}; last status {json.dumps(status)[:800]}; console {self.console[-10:]}")
+        shot = os.path.join(tempfile.gettempdir(), "zentara-web-timeout.png")
+        try:
+            self.screenshot(shot)
+        except Exception:  # noqa: BLE001 - the time-out is the news, the picture only helps
+            shot = "none"
+        usable = [b["name"] for b in (status or {}).get("buttons", []) if b.get("usable")] if isinstance(status, dict) else []
+        raise Timeout(f"waiting for {what} (screenshot {shot}); usable {usable}; last status {json.dumps(status)[:600]}; console {self.console[-10:]}")
 
     def navigate(self, url):
         self.send("Page.navigate", url=url)
@@ -177,5 +184,24 @@ class Page:
         self.send("Input.dispatchKeyEvent", type="rawKeyDown", key=key, code=code, windowsVirtualKeyCode=keycode)
         self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=keycode)
 
+    def enable_orientation_sensor(self):
+        """Overrides the orientation sensors behind deviceorientation (before the page loads)."""
+        for sensor in ("relative-orientation", "absolute-orientation"):
+            self.send("Emulation.setSensorOverrideEnabled", enabled=True, type=sensor)
+
     def set_orientation(self, alpha, beta, gamma):
-        self.send("DeviceOrientation.setDeviceOrientationOverride", alpha=alpha, beta=beta, gamma=gamma)
+        """The device turned by alpha, beta, gamma degrees (W3C: Z, then X', then Y'')."""
+        def axis(degrees, x, y, z):
+            half = math.radians(degrees) / 2
+            return (x * math.sin(half), y * math.sin(half), z * math.sin(half), math.cos(half))
+
+        def product(a, b):
+            ax, ay, az, aw = a
+            bx, by, bz, bw = b
+            return (aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
+                    aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz)
+
+        q = product(product(axis(alpha, 0, 0, 1), axis(beta, 1, 0, 0)), axis(gamma, 0, 1, 0))
+        for sensor in ("relative-orientation", "absolute-orientation"):
+            self.send("Emulation.setSensorOverrideReadings", type=sensor,
+                      reading={"quaternion": {"x": q[0], "y": q[1], "z": q[2], "w": q[3]}})
