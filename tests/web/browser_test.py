@@ -98,8 +98,11 @@ class PlayerVisits(unittest.TestCase):
         self.page.reload()
         self.status("the view selection screen", lambda s: s["scene"] == "0_ViewSelection" and s["firstFrameMs"])
         self.tap_control(view)
-        if view == "AR":
-            self.tap_optional("Allow")
+        if view == "AR" and self.page.evaluate("Module.zentaraPage.cameraAnswers || 0") == 0:
+            # The first time the browser asks for the camera (the fake UI grants it); then AR again.
+            self.page.wait_for("the camera prompt answered",
+                               lambda s: self.page.evaluate("Module.zentaraPage.cameraAnswers || 0") > 0)
+            self.tap_control(view)
         return self.status("the home menu", lambda s: s["scene"] == "1_MainMenu")
 
     def tap_optional(self, name, frames=30):

@@ -10,6 +10,7 @@
 #include "platform/app/web/WebInput.h"
 #include "platform/device/Application.h"
 #include "platform/scene/World.h"
+#include "platform/services/Permission.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
 
@@ -105,8 +106,17 @@ double WebApp::BeginFrame() {
         SceneLoop::BroadcastApplicationFocus(visible);
     }
     input_->EndOfEvents();
+    AskTheBrowser();
     // A tab left in the background gets no frames; its first one back must not be a leap.
     return std::min(seconds, 0.25);
+}
+
+// The engine's permission requests are the browser's own prompt: the camera is asked for once
+// (getUserMedia), and its answer answers every request waiting.
+void WebApp::AskTheBrowser() {
+    if (Permission::pendingCount() == 0 || asking_) return;
+    asking_ = true;
+    EM_ASM({ Module.zentaraPage.askCamera(); });
 }
 
 void WebApp::Render() {
@@ -133,7 +143,16 @@ bool RunWeb(WebRun run, std::string* message) {
     return true;
 }
 
+void WebApp::Answered(bool granted) {
+    asking_ = false;
+    Permission::AnswerPending(granted);
+}
+
 }  // namespace platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zentara_permission_answered(int granted) {
+    if (platform::running) platform::running->app->Answered(granted != 0);
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zentara_status() {
     if (!platform::running) return "{}";

@@ -26,18 +26,22 @@ public:
 
     /// The last drawn frame, RGBA rows top to bottom.
     gl::Image ReadFrame();
+    /// The browser answered the camera prompt.
+    void Answered(bool granted);
     int drawableWidth() const { return pixelWidth_; }
     int drawableHeight() const { return pixelHeight_; }
 
 private:
     WebApp() = default;
     void UpdateSizes();
+    void AskTheBrowser();
 
     int context_ = 0;
     std::unique_ptr<gl::GlRenderer> renderer_;
     std::unique_ptr<WebInput> input_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     double lastBegin_ = 0;
+    bool asking_ = false;
 };
 
 struct WebRun {

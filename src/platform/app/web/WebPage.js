@@ -129,6 +129,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       .then(function (stream) { camera.stream = stream; camera.video.srcObject = stream; return camera.video.play(); })
       .catch(function (e) { camera.error = String((e && e.name) || e); console.warn('zentara: no camera:', camera.error); });
   };
+  page.askCamera = function () {
+    var answer = function (granted) {
+      page.cameraAnswers = (page.cameraAnswers || 0) + 1;
+      Module.ccall('zentara_permission_answered', null, ['number'], [granted ? 1 : 0]);
+    };
+    if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) { answer(false); return; }
+    navigator.mediaDevices.getUserMedia({ video: { facingMode: 'environment' }, audio: false })
+      .then(function (stream) { stream.getTracks().forEach(function (t) { t.stop(); }); answer(true); })
+      .catch(function () { answer(false); });
+  };
   page.cameraClose = function () {
     if (page.camera && page.camera.stream) page.camera.stream.getTracks().forEach(function (t) { t.stop(); });
     page.camera = null;
