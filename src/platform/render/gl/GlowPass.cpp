@@ -139,7 +139,9 @@ void GlowPass::Compose(const RenderTarget& frame, const std::vector<LensView>& l
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, glow ? small_[0].colorTexture() : 0);
+    // Without glow the glow's sampler still has a picture to look at (WebGL warns of an empty
+    // unit), weighed by nothing.
+    glBindTexture(GL_TEXTURE_2D, glow ? small_[0].colorTexture() : frame.colorTexture());
     glActiveTexture(GL_TEXTURE0);
     if (!LensesCover(lenses, fw, fh)) {
         glViewport(0, 0, fw, fh);
