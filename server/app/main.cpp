@@ -36,9 +36,12 @@ int main(int argc, char** argv) {
     try {
         RaiseFileLimit();  // connections are limited by open files, and the default soft limit is small
         Server server(commandLine.config);
-        std::printf("zentara-server: listening on http://%s:%u (%s, %u threads, %u connections)\n",
+        const char* scheme = commandLine.config.tlsCertificateFile.empty() ? "http" : "https";
+        std::printf("zentara-server: listening on %s://%s:%u (%s, %u threads, %u connections)\n", scheme,
                     commandLine.config.host.c_str(), server.Port(), server.DatabaseDescription().c_str(),
                     server.HttpThreads(), server.ConnectionLimit());
+        if (!commandLine.config.webDirectory.empty())
+            std::printf("zentara-server: serving the web game from %s\n", commandLine.config.webDirectory.c_str());
         if (server.StorageCpus() != 0)
             std::printf("zentara-server: writes are committed and synced on %u CPUs of their own\n", server.StorageCpus());
         if (server.MetricsPort() != 0)

@@ -98,6 +98,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (option == "--no-roster") config.roster.clear();
         else if (option == "--recent-days")
             config.recentWindow = std::chrono::days(ReadNumber(option, value(), 1, 36500));
+        else if (option == "--web") config.webDirectory = value();
+        else if (option == "--tls-cert") config.tlsCertificateFile = value();
+        else if (option == "--tls-key") config.tlsKeyFile = value();
         else Fail("unknown option \"" + option + "\" (see --help)");
     }
     return result;
@@ -146,6 +149,10 @@ Usage: zentara-server [options]
   --roster FILE        computer opponents, one "FLAGINDEX NAME" a line (default: built in)
   --no-roster          no computer opponents: a lone player gets "nodata"
   --recent-days N      players seen within N days are drawn as opponents (default 30)
+  --web DIR            serve the built web game from DIR beside the endpoints (GET of any
+                       other path; .br and .gz copies are sent to browsers that take them)
+  --tls-cert FILE      with --tls-key: HTTPS with this PEM certificate (chain) and key, as
+  --tls-key FILE       phones give the camera and motion sensors only to secure pages
   -h, --help           this text
 
 Endpoints: POST /databasemanager/database01/grimbal/updateuser.php,

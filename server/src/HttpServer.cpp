@@ -4,6 +4,7 @@
 #include "ProblemLog.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <strings.h>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace zentara::server {
@@ -140,6 +142,9 @@ HttpServer::HttpServer(const HttpOptions& options, Endpoints& endpoints, GroupCo
       committer_(committer),
       log_(log),
       metrics_(metrics),
+      web_(options.web),
+      tlsCertificate_(options.tlsCertificate),
+      tlsKey_(options.tlsKey),
       deadlines_(std::make_unique<RequestDeadlines>(std::chrono::seconds(options.requestDeadlineSeconds))),
       trustedProxies_(options.trustedProxies) {
     sockaddr_in address{};
@@ -165,6 +170,13 @@ HttpServer::HttpServer(const HttpOptions& options, Endpoints& endpoints, GroupCo
     items.push_back({MHD_OPTION_END, 0, nullptr});
 
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
+    if (!tlsCertificate_.empty() && !tlsKey_.empty()) {
+        if (MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES)
+            throw std::runtime_error("this libmicrohttpd was built without TLS");
+        flags |= MHD_USE_TLS;
+        items.insert(items.end() - 1, {MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(tlsCertificate_.c_str())});
+        items.insert(items.end() - 1, {MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(tlsKey_.c_str())});
+    }
     daemon_ = MHD_start_daemon(flags, options.port, nullptr, nullptr, &OnAccess, this, MHD_OPTION_ARRAY,
                                items.data(), MHD_OPTION_END);
     if (!daemon_)
@@ -226,6 +238,8 @@ bool HttpServer::OnRequest(MHD_Connection* connection, const char* url, const ch
         *uploadSize = 0;
         return true;
     }
+    if (exchange->route == Route::NotFound && web_ && (exchange->method == "GET" || exchange->method == "HEAD"))
+        return RespondFile(*exchange, url);
     if (!exchange->form)
         return Respond(*exchange, std::get<Reply>(endpoints_.Handle(exchange->route, std::nullopt, ClientOf(connection))));
     if (exchange->bodyBytes > kMaxBodyBytes) return Respond(*exchange, TooLarge());
@@ -278,6 +292,41 @@ bool HttpServer::Respond(Exchange& exchange, const Reply& reply) {
     MHD_destroy_response(response);
     if (queued) exchange.status = reply.status;
     // Replies are small enough to leave at once: from here the clock runs for the next request.
+    if (exchange.watch) deadlines_->Answered(exchange.watch);
+    return queued;
+}
+
+bool HttpServer::RespondFile(Exchange& exchange, const char* url) {
+    auto header = [&](const char* name) {
+        const char* value = MHD_lookup_connection_value(exchange.connection, MHD_HEADER_KIND, name);
+        return std::string_view(value ? value : "");
+    };
+    WebFile file = web_->Find(url, header(MHD_HTTP_HEADER_ACCEPT_ENCODING), header(MHD_HTTP_HEADER_IF_NONE_MATCH));
+    if (file.status == 404) return Respond(exchange, Reply{404, "not found", false});
+    MHD_Response* response = nullptr;
+    if (file.status == 200) {
+        int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return Respond(exchange, Reply{404, "not found", false});
+        response = MHD_create_response_from_fd64(file.size, fd);
+        if (!response) {
+            close(fd);
+            return false;
+        }
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, file.contentType.c_str());
+        if (!file.contentEncoding.empty())
+            MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_ENCODING, file.contentEncoding.c_str());
+    } else {
+        response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+        if (!response) return false;
+    }
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, file.cacheControl.c_str());
+    MHD_add_response_header(response, MHD_HTTP_HEADER_ETAG, file.etag.c_str());
+    MHD_add_response_header(response, MHD_HTTP_HEADER_VARY, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+    MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+    metrics_.CountRequest(exchange.route, file.status, SecondsSince(exchange.started));
+    bool queued = MHD_queue_response(exchange.connection, file.status, response) == MHD_YES;
+    MHD_destroy_response(response);
+    if (queued) exchange.status = file.status;
     if (exchange.watch) deadlines_->Answered(exchange.watch);
     return queued;
 }

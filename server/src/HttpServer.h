@@ -12,6 +12,7 @@
 #include "Metrics.h"
 #include "RequestDeadlines.h"
 #include "RequestLog.h"
+#include "WebRoot.h"
 
 #include <atomic>
 #include <cstdint>
@@ -34,6 +35,9 @@ struct HttpOptions {
     unsigned requestDeadlineSeconds = 10;  // a request must arrive whole this soon
     unsigned connectionLimit = 0;          // 0: as many as the file limit leaves room for
     unsigned perAddressLimit = 128;        // connections from one client address; 0: no limit
+    const WebRoot* web = nullptr;          // GET of any other path serves a file from here
+    std::string tlsCertificate;            // PEM; both set: HTTPS only
+    std::string tlsKey;
     std::vector<IpRange> trustedProxies;   // peers whose X-Forwarded-For names the client
 };
 
@@ -74,12 +78,15 @@ public:
 private:
     bool Respond(Exchange& exchange, const Reply& reply);
     bool FinishBody(Exchange& exchange);
+    bool RespondFile(Exchange& exchange, const char* url);
     IpAddress ClientOf(MHD_Connection* connection) const;
 
     Endpoints& endpoints_;
     GroupCommitter& committer_;
     RequestLog& log_;
     Metrics& metrics_;
+    const WebRoot* web_;
+    std::string tlsCertificate_, tlsKey_;  // kept for as long as the daemon runs
     std::unique_ptr<RequestDeadlines> deadlines_;
     std::vector<IpRange> trustedProxies_;
     MHD_Daemon* daemon_ = nullptr;

@@ -12,8 +12,12 @@
 #include "RequestLog.h"
 #include "SessionPool.h"
 #include "Store.h"
+#include "WebRoot.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace zentara::server {
@@ -43,6 +47,15 @@ unsigned HttpThreadCount(const ServerConfig& config, const std::vector<int>& all
     return std::max<unsigned>(1, static_cast<unsigned>(usable));
 }
 
+std::string ReadPemFile(const std::string& option, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in || text.str().find("-----BEGIN ") == std::string::npos)
+        throw std::runtime_error(option + ": cannot read a PEM file at " + path);
+    return text.str();
+}
+
 }  // namespace
 
 Server::Server(const ServerConfig& config) {
@@ -67,7 +80,18 @@ Server::Server(const ServerConfig& config) {
                                              [metrics = metrics_.get()] { metrics->CountDatabaseFailure(DatabaseFailure::Query); },
                                              [store = store_.get()] { return store->Healthy(); });
     HttpOptions http{config.host, config.port, httpThreads_, config.timeoutSeconds, config.requestDeadlineSeconds,
-                     config.connectionLimit, config.perAddressLimit, config.trustedProxies};
+                     config.connectionLimit, config.perAddressLimit};
+    http.trustedProxies = config.trustedProxies;
+    if (!config.webDirectory.empty()) {
+        web_ = std::make_unique<WebRoot>(config.webDirectory);
+        http.web = web_.get();
+    }
+    if (!config.tlsCertificateFile.empty() || !config.tlsKeyFile.empty()) {
+        if (config.tlsCertificateFile.empty() || config.tlsKeyFile.empty())
+            throw std::runtime_error("HTTPS needs both --tls-cert and --tls-key");
+        http.tlsCertificate = ReadPemFile("--tls-cert", config.tlsCertificateFile);
+        http.tlsKey = ReadPemFile("--tls-key", config.tlsKeyFile);
+    }
     http_ = std::make_unique<HttpServer>(http, *endpoints_, *committer_, *log_, *metrics_);
     metrics_->SetExtraText([this] { return ExtraMetrics(); });
     if (!config.metricsHost.empty())

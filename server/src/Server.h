@@ -20,6 +20,7 @@ class HttpServer;
 class RequestLog;
 class Metrics;
 class MetricsServer;
+class WebRoot;
 
 class Server {
 public:
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<Matchmaker> matchmaker_;
     std::unique_ptr<CountryLocator> locator_;
     std::unique_ptr<Endpoints> endpoints_;
+    std::unique_ptr<WebRoot> web_;
     std::unique_ptr<HttpServer> http_;
     std::unique_ptr<MetricsServer> metricsServer_;
     unsigned httpThreads_ = 0;

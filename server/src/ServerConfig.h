@@ -38,6 +38,9 @@ struct ServerConfig {
     std::vector<IpRange> trustedProxies;          // peers whose X-Forwarded-For names the client
     std::vector<AppTables> apps{{"Zentara", "ZentaraPlayers"}};
     std::vector<RosterEntry> roster = DefaultRoster();
+    std::string webDirectory;                     // the built web game, served beside the endpoints; empty: none
+    std::string tlsCertificateFile;               // PEM files; both set: HTTPS
+    std::string tlsKeyFile;
     std::chrono::milliseconds recentWindow = std::chrono::days(30);  // who counts as a recent player
 };
 

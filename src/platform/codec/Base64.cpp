@@ -1,6 +1,10 @@
 #include "platform/codec/Base64.h"
 
+#ifdef __EMSCRIPTEN__
+#include <mbedtls/base64.h>  // the web build's crypto (Mbed TLS)
+#else
 #include <openssl/evp.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -33,6 +37,21 @@ bool WellFormed(std::string_view text) {
     if (!std::all_of(text.begin(), text.begin() + firstPad, InAlphabet)) return false;
     return std::all_of(text.begin() + firstPad, text.end(), [](char c) { return c == '='; });
 }
+
+#ifdef __EMSCRIPTEN__
+// OpenSSL's block calls over Mbed TLS: the same text out, the padding counted the same way.
+int EVP_EncodeBlock(unsigned char* out, const unsigned char* in, int size) {
+    size_t written = 0;
+    mbedtls_base64_encode(out, 4 * ((static_cast<size_t>(size) + 2) / 3) + 1, &written, in, static_cast<size_t>(size));
+    return static_cast<int>(written);
+}
+int EVP_DecodeBlock(unsigned char* out, const unsigned char* in, int size) {
+    size_t written = 0;
+    if (mbedtls_base64_decode(out, static_cast<size_t>(size) / 4 * 3, &written, in, static_cast<size_t>(size)) != 0) return -1;
+    const int pads = size >= 1 && in[size - 1] == '=' ? (size >= 2 && in[size - 2] == '=' ? 2 : 1) : 0;
+    return static_cast<int>(written) + pads;
+}
+#endif
 
 }  // namespace
 

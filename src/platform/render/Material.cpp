@@ -45,7 +45,7 @@ bool Material::HasProperty(const std::string& property) const {
 
 std::optional<LensStep> LensStepOf(const Material& m) {
     const bool lens = m.HasProperty("_k") || m.HasProperty("_kcube") || m.shader.find("Lens") != std::string::npos;
-    const LensStep step{m.GetFloat("_k"), m.GetFloat("_kcube")};
+    const LensStep step{m.GetFloat("_k"), m.GetFloat("_kcube"), m.HasProperty("_fill") ? m.GetFloat("_fill") : 0.0f};
     if (!lens || (step.k == 0 && step.kcube == 0)) return std::nullopt;
     return step;
 }

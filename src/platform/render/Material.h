@@ -72,6 +72,7 @@ private:
 struct LensStep {
     float k = 0;
     float kcube = 0;
+    float fill = 0;  // "_fill" 1: the bent picture is scaled to cover the whole image (no rim)
 };
 
 /// What a full-screen copy through `m` is: a lens step for a lens material (one with "_k" or

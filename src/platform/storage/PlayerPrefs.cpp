@@ -8,6 +8,9 @@
 #include "platform/settings/Settings.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/time/Clock.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/storage/web/DataSync.h"
+#endif
 
 namespace platform {
 namespace {
@@ -70,13 +73,21 @@ void Lookup(std::string_view key, Read read) {
     if (sqlite3_step(use.stmt) == SQLITE_ROW) read(use.stmt);
 }
 
+// A write that landed; in the browser it is kept once the data directory is synced after it.
+bool Landed(bool ok) {
+#ifdef __EMSCRIPTEN__
+    if (ok) DataSync::Written();
+#endif
+    return ok;
+}
+
 template <class Bind>
 bool Put(std::string_view key, Bind bind) {
     Db();
     StatementUse use{S().put};
     BindKey(use.stmt, key);
     bind(use.stmt);
-    return sqlite3_step(use.stmt) == SQLITE_DONE || Report("store", key);
+    return Landed(sqlite3_step(use.stmt) == SQLITE_DONE) || Report("store", key);
 }
 
 std::optional<std::string> Fail(const std::string& what) {
@@ -306,11 +317,12 @@ bool PlayerPrefs::DeleteKey(std::string_view key) {
     Db();
     StatementUse use{S().erase};
     BindKey(use.stmt, key);
-    return sqlite3_step(use.stmt) == SQLITE_DONE || Report("delete", key);
+    return Landed(sqlite3_step(use.stmt) == SQLITE_DONE) || Report("delete", key);
 }
 
 bool PlayerPrefs::DeleteAll() {
-    return sqlite3_exec(Db(), "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK || Report("delete", "all keys");
+    return Landed(sqlite3_exec(Db(), "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK) ||
+           Report("delete", "all keys");
 }
 
 void PlayerPrefs::Save() { sqlite3_wal_checkpoint_v2(Db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }

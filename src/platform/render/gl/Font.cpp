@@ -83,14 +83,13 @@ Font::Baked& Font::BakedAt(int pixelSize) {
 
     glGenTextures(1, &baked->texture);
     glBindTexture(GL_TEXTURE_2D, baked->texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, baked->atlasSize, baked->atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // The UI shader reads coverage from alpha over white. Spelt out as RGBA rather than a swizzled
+    // one-channel texture, which OpenGL ES and WebGL do not have.
+    std::vector<unsigned char> rgba(pixels.size() * 4, 255);
+    for (size_t i = 0; i < pixels.size(); ++i) rgba[i * 4 + 3] = pixels[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, baked->atlasSize, baked->atlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Glyph coverage lives in red; the UI shader reads alpha, so route red into alpha and white into rgb.
-    GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     return *baked_.emplace(pixelSize, std::move(baked)).first->second;
 }
 

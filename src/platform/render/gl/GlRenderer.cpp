@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -76,6 +77,7 @@ void GlRenderer::SetFontPath(const std::string& path) { uiPass_->SetFontPath(pat
 
 void GlRenderer::RenderFrame(int width, int height) {
     ++frame_index_;
+    drawing_ = true;
     stats_ = {};
     frame_.Ensure(width, height);
     frame_.Bind();
@@ -96,15 +98,18 @@ void GlRenderer::RenderFrame(int width, int height) {
         }
     }
 
-    if (glowStrength > 0 && stats_.cameras > 0) glowPass_.Apply(frame_, glowStrength, glowThreshold);
-    frame_.Bind();
-    glDisable(GL_SCISSOR_TEST);
-    uiPass_->DrawScreenCanvases(width, height);
-
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The last pass: the frame, its waiting lenses and the glow straight into the window, the
+    // screen's UI over them.
+    frameLenses_ = std::move(waitingLenses_);
+    waitingLenses_.clear();
+    glowBuilt_ = glowStrength > 0 && stats_.cameras > 0;
+    if (glowBuilt_) glowPass_.Build(frame_, glowThreshold, frameLenses_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glowPass_.Compose(frame_, frameLenses_, glowBuilt_, glowStrength);
+    uiPass_->DrawScreenCanvases(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawing_ = false;
 
     stats_.drawCalls = meshPass_.TakeDrawCalls() + effectPass_.TakeDrawCalls() + uiPass_->TakeDrawCalls();
     stats_.triangles = meshPass_.TakeTriangles();
@@ -134,9 +139,48 @@ void GlRenderer::RenderCameraNow(Camera& camera) {
         RenderCamera(camera, TargetFor(*camera.targetTexture));
         camera.targetTexture->written = true;
     } else if (frame_.width() > 0) {
-        RenderCamera(camera, frame_);
+        // Over the frame as it was shown.
+        RenderCamera(camera, Finished());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawWaitingLenses(const int* box) {
+    if (waitingLenses_.empty()) return;
+    std::vector<LensView> still;
+    for (const LensView& lens : waitingLenses_) {
+        const bool overlaps = !box || (lens.x < box[0] + box[2] && box[0] < lens.x + lens.width &&
+                                       lens.y < box[1] + box[3] && box[1] < lens.y + lens.height);
+        if (!overlaps) {
+            still.push_back(lens);
+            continue;
+        }
+        frame_.Bind();
+        glViewport(lens.x, lens.y, lens.width, lens.height);
+        lens_.Use();
+        glUniform1f(lens_.Uniform("uK"), lens.k);
+        glUniform1f(lens_.Uniform("uKcube"), lens.kcube);
+        glUniform1f(lens_.Uniform("uAspect"), static_cast<float>(lens.width) / std::max(1, lens.height));
+        glUniform1f(lens_.Uniform("uFill"), lens.fill);
+        CopyImage(lens.source, &lens_);
+    }
+    waitingLenses_ = std::move(still);
+}
+
+const RenderTarget& GlRenderer::Finished() {
+    if (drawing_ || frame_.width() <= 0) {
+        DrawWaitingLenses();  // asked while the frame is drawn: what there is of it so far
+        return frame_;
+    }
+    if (finishedFrame_ == frame_index_) return finished_;
+    finishedFrame_ = frame_index_;
+    finished_.Ensure(frame_.width(), frame_.height());
+    finished_.Bind();
+    glowPass_.Compose(frame_, frameLenses_, glowBuilt_, glowStrength);
+    uiPass_->DrawScreenCanvases(frame_.width(), frame_.height());
+    uiPass_->TakeDrawCalls();  // drawn again for a reader, not part of the next frame
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return finished_;
 }
 
 bool GlRenderer::HasPostProcessing(const Camera& camera) const {
@@ -154,6 +198,10 @@ void GlRenderer::RenderCamera(Camera& camera, const RenderTarget& output) {
     const PixelBox full = Round(camera.pixelRect());
     const PixelBox visible = Intersect(full, output.width(), output.height());
     if (full.empty() || visible.empty()) return;
+    if (&output == &frame_) {
+        const int box[4] = {visible.x, visible.y, visible.width, visible.height};
+        DrawWaitingLenses(box);
+    }
     ++stats_.cameras;
     const CameraMatrices matrices = MatricesOf(camera, static_cast<float>(full.width) / full.height);
     const bool sky = camera.clearFlags == CameraClearFlags::Skybox;
@@ -205,6 +253,10 @@ bool GlRenderer::StepsLeaveImageUnchanged(const Camera& camera) const {
 
 void GlRenderer::CopyFromOutput(const RenderTarget& into) {
     const CameraOutput& o = cameraOutput_;
+    if (o.target == &frame_) {
+        const int box[4] = {o.x, o.y, o.width, o.height};
+        DrawWaitingLenses(box);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, o.target->framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into.framebuffer());
     glBlitFramebuffer(o.x, o.y, o.x + o.width, o.y + o.height, 0, 0, o.width, o.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -288,6 +340,21 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture& destination, c
     }
     if (&source == o.source || &destination == o.source || intoOutput) o.sourceInOutput = false;
     GLuint image = TargetFor(source).colorTexture();
+    if (!intoOutput) {
+        const GLuint into = TargetFor(destination).colorTexture();
+        if (std::any_of(waitingLenses_.begin(), waitingLenses_.end(), [into](const LensView& l) { return l.source == into; }))
+            DrawWaitingLenses();  // a waiting lens looks at the picture about to be drawn over
+    }
+    if (intoOutput && o.target == &frame_) {
+        const int box[4] = {o.x, o.y, o.width, o.height};
+        DrawWaitingLenses(box);  // an earlier step's lens over this box lies below this one
+        if (!plain) {
+            // A lens into the frame is bent in the frame's last pass, with the glow.
+            waitingLenses_.push_back({image, o.x, o.y, o.width, o.height, lens->k, lens->kcube, lens->fill});
+            destination.written = true;
+            return;
+        }
+    }
     int width = destination.width(), height = destination.height();
     if (intoOutput) {
         o.target->Bind();
@@ -304,7 +371,7 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture& destination, c
         glUniform1f(lens_.Uniform("uK"), lens->k);
         glUniform1f(lens_.Uniform("uKcube"), lens->kcube);
         glUniform1f(lens_.Uniform("uAspect"), static_cast<float>(width) / std::max(1, height));
-        glUniform1f(lens_.Uniform("uFill"), material->HasProperty("_fill") ? material->GetFloat("_fill") : 0.0f);
+        glUniform1f(lens_.Uniform("uFill"), lens->fill);
     }
     CopyImage(image, program);
     destination.written = true;
@@ -312,7 +379,7 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture& destination, c
 
 void GlRenderer::ReadPixels(const RenderTexture* source, int x, int y, int width, int height,
                             std::vector<std::uint8_t>& rgba) {
-    const RenderTarget& target = source ? TargetFor(*source) : frame_;
+    const RenderTarget& target = source ? TargetFor(*source) : Finished();
     rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
     if (target.width() <= 0 || target.height() <= 0) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
@@ -326,8 +393,9 @@ Image GlRenderer::ReadFrame() {
     image.width = frame_.width();
     image.height = frame_.height();
     if (image.width <= 0 || image.height <= 0) return image;
+    const RenderTarget& shown = Finished();
     std::vector<std::uint8_t> bottomUp(static_cast<size_t>(image.width) * image.height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown.framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

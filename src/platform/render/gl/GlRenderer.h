@@ -48,7 +48,7 @@ public:
 
     /// Draws the frame at the drawable's size in pixels and copies it to the window's framebuffer.
     void RenderFrame(int width, int height);
-    /// The last drawn frame.
+    /// The last drawn frame, as the window shows it.
     Image ReadFrame();
     const FrameStats& stats() const { return stats_; }
 
@@ -92,6 +92,11 @@ private:
     RenderTarget& TargetFor(const RenderTexture& texture);
     void Blit(const RenderTexture& source, RenderTexture& destination, const Material* material);
     void CopyImage(GLuint texture, const ShaderProgram* through = nullptr);
+    /// Draws the lens steps still waiting for the last pass that overlap `box` (all: none given)
+    /// into the frame image, for what comes next there to draw over or read them.
+    void DrawWaitingLenses(const int* box = nullptr);
+    /// The frame as the window shows it, in an image of its own (made when first asked for).
+    const RenderTarget& Finished();
     void Sweep();
 
     GpuCache cache_;
@@ -102,7 +107,12 @@ private:
     std::unique_ptr<UiPass> uiPass_;
     ShaderProgram blit_, lens_;
     GLuint emptyVao_ = 0;
-    RenderTarget frame_;
+    RenderTarget frame_;     ///< the 3D image; the last pass adds the glow and the lenses
+    RenderTarget finished_;  ///< the frame as shown, for readers, as of finishedFrame_
+    long finishedFrame_ = -1;
+    std::vector<LensView> waitingLenses_, frameLenses_;
+    bool glowBuilt_ = false;
+    bool drawing_ = false;   ///< within RenderFrame
     SceneDraws draws_;
     Lighting lighting_;
     std::unordered_map<const Camera*, CameraImages> cameraImages_;

@@ -15,9 +15,17 @@ namespace {
     std::abort();
 }
 
+// The shaders are written in the common ground of GLSL 3.30 and GLSL ES 3.00 (WebGL2), which
+// needs its precision said.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kShaderHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+constexpr const char* kShaderHeader = "#version 330 core\n";
+#endif
+
 GLuint Compile(const char* name, GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
-    const char* sources[] = {"#version 330 core\n", source};
+    const char* sources[] = {kShaderHeader, source};
     glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;

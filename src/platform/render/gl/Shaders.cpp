@@ -1,5 +1,7 @@
 #include "platform/render/gl/Shaders.h"
 
+#include <string>
+
 namespace platform::gl::shaders {
 
 const char* const kLitVertex = R"(
@@ -180,23 +182,78 @@ void main() {
 // its aspect); what falls outside the source is black, as the rim of a headset's lens. With
 // "_fill" 1 the radii are scaled so the corners map onto the source's corners: the bent picture
 // covers the whole image, with no rim.
-const char* const kLensFragment = R"(
-in vec2 vUv;
-uniform sampler2D uSource;
+namespace {
+const std::string kLensGlsl = R"(
 uniform float uK;
 uniform float uKcube;
 uniform float uAspect;     // width / height of the image
 uniform float uFill;       // 1: scaled to cover the image
-out vec4 fragColor;
-void main() {
-    vec2 c = vUv - 0.5;
+vec2 lensUv(vec2 p) {
+    vec2 c = p - 0.5;
     vec2 n = vec2(c.x * uAspect, c.y) / (0.5 * sqrt(uAspect * uAspect + 1.0));
     float r2 = dot(n, n);
     float f = 1.0 + r2 * (uK + uKcube * sqrt(r2));
     float corner = 1.0 + uK + uKcube;
-    vec2 uv = c * f / mix(1.0, max(corner, 1e-3), uFill) + 0.5;
-    if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) fragColor = vec4(0.0, 0.0, 0.0, 1.0);
-    else fragColor = texture(uSource, uv);
+    return c * f / mix(1.0, max(corner, 1e-3), uFill) + 0.5;
+}
+vec4 throughLens(sampler2D source, vec2 p) {
+    vec2 uv = lensUv(p);
+    if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) return vec4(0.0, 0.0, 0.0, 1.0);
+    return texture(source, uv);
+}
+)";
+const std::string kLensSource = kLensGlsl + R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+out vec4 fragColor;
+void main() {
+    fragColor = throughLens(uSource, vUv);
+}
+)";
+const std::string kLensComposeSource = kLensGlsl + R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform sampler2D uGlow;
+uniform vec4 uGlowBox;     // where the lens's box lies in the glow image: offset in xy, size in zw
+uniform float uStrength;
+uniform float uGlowOn;     // 1: the glow is added and the picture made opaque
+out vec4 fragColor;
+void main() {
+    vec4 c = throughLens(uSource, vUv);
+    c.rgb += texture(uGlow, uGlowBox.xy + vUv * uGlowBox.zw).rgb * uStrength;
+    fragColor = vec4(c.rgb, mix(c.a, 1.0, uGlowOn));
+}
+)";
+const std::string kLensBrightSource = kLensGlsl + R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec4 uToBox;       // from this viewport's 0..1 to the lens's box: offset in xy, scale in zw
+uniform vec2 uTexel;       // the bright pass's tap spacing, in the box's 0..1
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+    vec2 p = uToBox.xy + vUv * uToBox.zw;
+    vec3 c = throughLens(uSource, p + uTexel * vec2(-1.0, -1.0)).rgb + throughLens(uSource, p + uTexel * vec2(1.0, -1.0)).rgb
+           + throughLens(uSource, p + uTexel * vec2(-1.0, 1.0)).rgb + throughLens(uSource, p + uTexel * vec2(1.0, 1.0)).rgb;
+    c *= 0.25;
+    float peak = max(c.r, max(c.g, c.b));
+    fragColor = vec4(c * max(peak - uThreshold, 0.0) / max(peak, 1e-4), 1.0);
+}
+)";
+}  // namespace
+
+const char* const kLensFragment = kLensSource.c_str();
+const char* const kLensComposeFragment = kLensComposeSource.c_str();
+const char* const kLensBrightFragment = kLensBrightSource.c_str();
+
+const char* const kComposeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform sampler2D uGlow;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uSource, vUv).rgb + texture(uGlow, vUv).rgb * uStrength, 1.0);
 }
 )";
 

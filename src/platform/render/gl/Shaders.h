@@ -20,5 +20,11 @@ extern const char* const kUiFragment;
 extern const char* const kBlitVertex;
 extern const char* const kBlitFragment;
 extern const char* const kLensFragment;
+/// The frame's last pass: the 3D image with its glow added ("uSource", "uGlow" × "uStrength"),
+/// and a lens's box of it seen through the lens with the glow of that box.
+extern const char* const kComposeFragment;
+extern const char* const kLensComposeFragment;
+/// The glow's bright parts of a box that a lens will show, taken through the lens.
+extern const char* const kLensBrightFragment;
 
 }  // namespace platform::gl::shaders

@@ -3,12 +3,16 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/app/desktop/DesktopFixture.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/ImageEffect.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/GlowPass.h"
 
 namespace zentara::test {
 namespace {
@@ -137,6 +141,73 @@ TEST_F(PostProcessingTest, EachEyeIsBentAroundTheCentreOfItsOwnHalf) {
     EXPECT_EQ(frame.Rgb(240, 90), 0x00ff00u);
     EXPECT_EQ(frame.Rgb(1, 1), 0x000000u);
     EXPECT_EQ(frame.Rgb(161, 1), 0x000000u);  // the right half's own corner
+}
+
+// The eyes' lenses are bent in the frame's last pass, their glow taken through the lens. A
+// camera drawn over them afterwards makes the lenses draw first, as a pass of their own with the
+// glow of the frame they left: both ways give the same picture.
+TEST_F(PostProcessingTest, EyesBentInTheLastPassLookAsTheirOwnLensPassesWithTheGlow) {
+    app->renderer().glowStrength = 1;
+    for (float x : {-0.5f, 0.5f}) {
+        Camera* eye = MakeCamera(x < 0 ? "Left" : "Right", CameraClearFlags::SolidColor, Color::Hex(0x101020));
+        eye->rect = {x, 0, 1, 1};
+        eye->depth = x < 0 ? 0.0f : 1.0f;
+        eye->postProcessing.push_back({"lens", Lens(0.5f, 0.3f)});
+    }
+    GameObject* lamp = CreatePrimitive(PrimitiveType::Sphere, "Lamp");
+    lamp->transform().SetPosition({1.0f, 0.6f, 5});
+    Material& bright = lamp->GetComponent<MeshRenderer>()->material();
+    bright.shader = "Unlit/Color";
+    bright.SetColor(Color::Hex(0xffff40));
+    Frames(1);
+    const gl::Image inLastPass = app->ReadFrame();
+
+    Camera* over = MakeCamera("Over", CameraClearFlags::Nothing);
+    over->depth = 2;
+    over->cullingMask = 0;  // draws nothing: only makes the lenses draw before it
+    Frames(1);
+    const gl::Image ownPasses = app->ReadFrame();
+
+    ASSERT_EQ(inLastPass.rgba.size(), ownPasses.rgba.size());
+    int largest = 0;
+    for (size_t i = 0; i < inLastPass.rgba.size(); ++i)
+        if (i % 4 != 3) largest = std::max(largest, std::abs(int{inLastPass.rgba[i]} - int{ownPasses.rgba[i]}));
+    EXPECT_LE(largest, 6);
+    // Both show the lamp (red and green full, whatever the glow adds) with a halo, and the
+    // lens's black rim.
+    auto isLamp = [](std::uint32_t c) { return (c & 0xffff00u) == 0xffff00u; };
+    int lit = 0;
+    for (int y = 0; y < inLastPass.height; ++y)
+        for (int x = 0; x < inLastPass.width; ++x)
+            if (isLamp(inLastPass.Rgb(x, y))) ++lit;
+    EXPECT_GT(lit, 20);
+    EXPECT_EQ(inLastPass.Rgb(1, 1), 0x000000u);
+    EXPECT_EQ(inLastPass.Rgb(161, 178), 0x000000u);
+    int halo = 0;
+    for (int y = 0; y < inLastPass.height; ++y)
+        for (int x = 0; x < inLastPass.width; ++x) {
+            const std::uint32_t c = inLastPass.Rgb(x, y);
+            if (!isLamp(c) && (c >> 16) > 0x40) ++halo;  // reds well above the background's
+        }
+    EXPECT_GT(halo, 40);
+}
+
+TEST(LensesCoverTest, OnlyBoxesSideBySideOverTheWholeImageCoverIt) {
+    using gl::LensView;
+    struct Case {
+        std::vector<LensView> lenses;
+        bool covers;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{1, 0, 0, 320, 180}}, true},
+        {{{1, 0, 0, 160, 180}, {2, 160, 0, 160, 180}}, true},         // two eyes
+        {{{1, 0, 0, 160, 180}}, false},                               // one eye alone
+        {{{1, 0, 0, 200, 180}, {2, 120, 0, 200, 180}}, false},        // overlapping, though the areas add up past it
+        {{{1, 0, 0, 160, 180}, {2, 160, 0, 160, 180}, {3, 0, 0, 1, 1}}, false},
+        {{{1, -10, 0, 170, 180}, {2, 160, 0, 160, 180}}, false},      // reaching past the edge
+    };
+    for (const Case& c : cases) EXPECT_EQ(gl::LensesCover(c.lenses, 320, 180), c.covers) << c.lenses.size() << " boxes";
 }
 
 TEST_F(PostProcessingTest, DepthOnlyCameraWithStepsKeepsWhatLiesBelow) {

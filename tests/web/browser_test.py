@@ -1,0 +1,235 @@
+"""The web game in a real browser: Debian's chromium headless over the DevTools protocol, the
+page served by the real game server on 127.0.0.1 (its SQLite database read back), one player's
+first start and later visits in order: the first screen, a typed name, registration, a career
+game by taps, a touch drag, the save across a reload, the head turned by the device orientation
+in the gyro and VR views, VR's two halves, and AR over the fake camera.
+
+Usage: browser_test.py SITE_DIR SERVER_PROGRAM   (prints "N passed, N failed")"""
+
+import math
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+
+SITE, SERVER = None, None
+WIDTH, HEIGHT = 1280, 720
+GAME_SCENES = ("2_Game", "3_Terrace")
+
+
+def start_server(database):
+    port = devtools.free_port()
+    process = subprocess.Popen([SERVER, "--listen", f"127.0.0.1:{port}", "--web", SITE, "--db", f"sqlite:{database}",
+                                "--log", "none", "--no-roster"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    for line in process.stdout:
+        if "listening on" in line:
+            return process, port
+    raise RuntimeError("the game server did not start")
+
+
+def angle_between(a, b):
+    """The largest change of the three Euler angles, in degrees, across the 0/360 seam."""
+    return max(abs((x - y + 180) % 360 - 180) for x, y in zip(a, b))
+
+
+class PlayerVisits(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="zentara-web-test-")
+        cls.database = os.path.join(cls.folder, "server.sqlite")
+        cls.server, cls.port = start_server(cls.database)
+        cls.browser = devtools.Browser(WIDTH, HEIGHT)
+        cls.page = cls.browser.page()
+        cls.page.send("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=False)
+        cls.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        cls.page.send("Browser.grantPermissions", permissions=["videoCapture", "notifications", "sensors"],
+                      origin=f"http://127.0.0.1:{cls.port}")
+        cls.page.enable_orientation_sensor()
+        cls.url = f"http://127.0.0.1:{cls.port}/"
+        cls.page.navigate(cls.url)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.terminate()
+        cls.server.wait(timeout=30)
+
+    # --- helpers -----------------------------------------------------------------------------
+
+    def status(self, what, predicate, timeout=180):
+        return self.page.wait_for(what, predicate, timeout)
+
+    def control(self, status, name):
+        for entry in status["buttons"] + status["fields"]:
+            if entry["name"] == name and entry["usable"]:
+                return entry
+        return None
+
+    def tap_control(self, name):
+        """Taps the control once it is usable, closing the offers and ads that pop up over it."""
+        def reachable(status):
+            if self.control(status, name) is not None:
+                return True
+            for popup in ("Close", "NoThanks"):
+                if popup != name and self.control(status, popup) is not None:
+                    self.tap_at(status, self.control(status, popup))
+                    self.page.wait_frames(20)
+                    break
+            return False
+        status = self.status(f"a usable {name}", reachable)
+        return self.tap_at(status, self.control(status, name))
+
+    def tap_at(self, status, entry):
+        left, top, width, height = self.page.canvas_box()
+        screen_w, screen_h = status["screen"]
+        x = left + entry["x"] * width / screen_w
+        y = top + (screen_h - entry["y"]) * height / screen_h
+        self.page.tap(x, y)
+        return entry
+
+    def visit_with_view(self, view):
+        """A later visit: the page again, the view chosen, the home menu reached."""
+        self.page.reload()
+        self.status("the view selection screen", lambda s: s["scene"] == "0_ViewSelection" and s["firstFrameMs"])
+        self.tap_control(view)
+        if view == "AR" and self.page.evaluate("Module.zentaraPage.cameraAnswers || 0") == 0:
+            # The first time the browser asks for the camera (the fake UI grants it); then AR again.
+            self.page.wait_for("the camera prompt answered",
+                               lambda s: self.page.evaluate("Module.zentaraPage.cameraAnswers || 0") > 0)
+            self.tap_control(view)
+        return self.status("the home menu", lambda s: s["scene"] == "1_MainMenu")
+
+    def tap_optional(self, name, frames=30):
+        for _ in range(frames):
+            if self.control(self.page.status(), name):
+                self.tap_control(name)
+                return True
+            self.page.wait_frames(2)
+        return False
+
+    def turn_head(self, beta, gamma, alpha):
+        self.page.set_orientation(alpha, beta, gamma)
+
+    # --- the visits, in order ----------------------------------------------------------------
+
+    def test_1_first_screen_draws(self):
+        status = self.status("the first frame", lambda s: s["firstFrameMs"] is not None and s["scene"] == "0_ViewSelection")
+        self.page.wait_frames(5)
+        pixels = self.page.canvas_pixels([[x / 8, y / 6] for x in range(1, 8) for y in range(1, 6)])
+        colours = {tuple(p[:3]) for p in pixels}
+        self.assertGreater(len(colours), 5, f"the canvas looks blank: {colours}")
+        self.assertTrue(all(p[3] == 255 for p in pixels))
+        self.assertEqual(status["screen"], [WIDTH, HEIGHT])
+        print(f"web: first frame {status['firstFrameMs']:.0f} ms after the page began", file=sys.stderr)
+
+    def test_2_typed_name_appears(self):
+        self.tap_control("NameField")
+        self.status("the name field focused and the phone keyboard's field with it",
+                    lambda s: s["keyboard"] and any(f["name"] == "NameField" and f["focused"] for f in s["fields"]))
+        self.page.type_text("WebPilot")
+        self.status("the typed name in the field",
+                    lambda s: any(f["name"] == "NameField" and f["text"] == "WebPilot" for f in s["fields"]))
+
+    def test_3_first_start_registers_and_a_game_is_reached_by_taps(self):
+        self.tap_control("Done")
+        deadline = time.monotonic() + 120
+        rows = []
+        while time.monotonic() < deadline and not rows:
+            with sqlite3.connect(f"file:{self.database}?mode=ro", uri=True) as db:
+                rows = db.execute("SELECT name FROM sqlite_master WHERE type='table'").fetchall()
+                tables = [r[0] for r in rows]
+                rows = []
+                for table in tables:
+                    columns = [c[1] for c in db.execute(f"PRAGMA table_info({table})")]
+                    if "username" in columns:
+                        rows += db.execute(f"SELECT username FROM {table} WHERE username = 'WebPilot'").fetchall()
+            time.sleep(0.1)
+        self.assertEqual(rows, [("WebPilot",)], "no row for the new player in the server's database")
+        self.tap_control("Normal")
+        self.status("the home menu", lambda s: s["scene"] == "1_MainMenu")
+        self.tap_control("Career")
+        self.tap_control("PlayCareer")
+        self.status("a career game", lambda s: s["scene"] in GAME_SCENES)
+
+    def test_4_touch_drag_turns_the_view(self):
+        before = self.status("a camera in the game", lambda s: s["scene"] in GAME_SCENES and "cameraEuler" in s)["cameraEuler"]
+        left, top, width, height = self.page.canvas_box()
+        self.page.drag(left + width * 0.3, top + height * 0.5, left + width * 0.7, top + height * 0.5)
+        after = self.status("the view turned by the drag",
+                            lambda s: "cameraEuler" in s and angle_between(s["cameraEuler"], before) > 5)
+        self.assertGreater(angle_between(after["cameraEuler"], before), 5)
+
+    def test_5_the_save_survives_a_reload(self):
+        self.status("every write synced to IndexedDB", lambda s: s["writes"] > 0 and s["synced"] >= s["writes"])
+        self.page.reload()
+        status = self.status("the view selection screen again",
+                             lambda s: s["scene"] == "0_ViewSelection" and s["firstFrameMs"] and s["buttons"])
+        self.page.wait_frames(10)
+        status = self.page.status()
+        # A player who registered skips the profile panel: the name was kept.
+        self.assertIsNone(self.control(status, "NameField"), "the profile panel came back: the save was lost")
+        self.assertIsNotNone(self.control(status, "Normal"))
+
+    def test_6_orientation_turns_the_head_in_gyro(self):
+        self.turn_head(90, 0, 0)
+        home = self.visit_with_view("Gyro")
+        self.turn_head(90, 0, 1)  # the browser reports a sensor when its reading changes
+        self.status("the gyroscope seen", lambda s: s["gyro"])
+        self.page.wait_frames(3)
+        before = self.page.status()["headEuler"]
+        self.turn_head(90, 0, 40)
+        after = self.status("the head turned", lambda s: angle_between(s["headEuler"], before) > 20)
+        self.assertAlmostEqual(angle_between(after["headEuler"], before), 39, delta=5)
+        self.assertEqual(home["scene"], "1_MainMenu")
+
+    def test_7_vr_turns_the_head_and_draws_two_halves(self):
+        self.turn_head(90, 0, 0)
+        self.visit_with_view("VR")
+        self.turn_head(90, 0, 1)
+        self.status("the gyroscope seen", lambda s: s["gyro"])
+        self.page.wait_frames(3)
+        before = self.page.status()["headEuler"]
+        self.turn_head(90, 0, 30)
+        self.status("the head turned in VR", lambda s: angle_between(s["headEuler"], before) > 15)
+        self.page.wait_frames(5)
+        status = self.page.status()
+        self.assertGreaterEqual(status["cameras"], 2)
+        # Each half draws a whole view of its own: both hold a picture, and they are alike.
+        left = self.page.canvas_pixels([[x / 20, y / 8] for x in range(2, 9) for y in range(2, 7)])
+        right = self.page.canvas_pixels([[0.5 + x / 20, y / 8] for x in range(2, 9) for y in range(2, 7)])
+        self.assertGreater(len({tuple(p[:3]) for p in left}), 3)
+        self.assertGreater(len({tuple(p[:3]) for p in right}), 3)
+        self.page.screenshot(os.path.join(self.folder, "vr.png"))
+
+    def test_8_ar_shows_the_fake_camera_behind_the_scene(self):
+        self.visit_with_view("AR")
+        frames = self.page.evaluate("Module.zentaraPage.cameraFrames || 0")
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and frames < 5:
+            self.page.wait_frames(5)
+            frames = self.page.evaluate("Module.zentaraPage.cameraFrames || 0")
+        self.assertGreaterEqual(frames, 5, "no pictures from the fake camera")
+        self.page.screenshot(os.path.join(self.folder, "ar.png"))
+
+
+def main():
+    global SITE, SERVER
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    SITE, SERVER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(PlayerVisits)
+    result = unittest.TextTestRunner(verbosity=2, failfast=True).run(suite)
+    failed = len(result.failures) + len(result.errors)
+    print(f"web: {result.testsRun - failed} passed, {failed} failed")
+    return 0 if failed == 0 and result.testsRun == suite.countTestCases() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
