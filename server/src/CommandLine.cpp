@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Country.h"
+#include "CountryLocator.h"
 
 #include <arpa/inet.h>
 
@@ -55,6 +56,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
     ServerConfig& config = result.config;
     config.storageCpus = kAutomaticStorageCpus;  // a server of its own may take the CPUs it needs
+    config.geoIpFolder = kDefaultGeoIpFolder;     // it serves callers from anywhere
     bool appsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
@@ -78,6 +80,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             const std::string& code = value();
             if (!NormalizeCountry(code)) Fail("--country wants a two-letter code such as GB, not \"" + code + "\"");
             config.country = *NormalizeCountry(code);
+        } else if (option == "--geoip") {
+            const std::string& folder = value();
+            config.geoIpFolder = folder == "none" ? "" : folder;
+        } else if (option == "--trusted-proxy") {
+            const std::string& text = value();
+            auto range = IpRange::Parse(text);
+            if (!range) Fail("--trusted-proxy wants an address or ADDRESS/BITS such as 10.0.0.0/8, not \"" + text + "\"");
+            config.trustedProxies.push_back(*range);
         } else if (option == "--app") {
             if (!appsGiven) config.apps.clear();
             appsGiven = true;
@@ -121,7 +131,14 @@ Usage: zentara-server [options]
   --metrics HOST:PORT  serve Prometheus metrics at http://HOST:PORT/metrics, a listener of its
                        own (default: none); keep it off the address players reach
   --log FILE           request log: a file, - for standard error (default), none for no log
-  --country XX         country code GET /json reports (default: from LC_ALL / LANG, else US)
+  --country XX         country code GET /json reports to callers on loopback or a private
+                       network (default: from LC_ALL / LANG, else US)
+  --geoip DIR          the folder of the country databases GeoIP.dat and GeoIPv6.dat that
+                       GET /json locates other callers with (default /usr/share/GeoIP, from
+                       geoip-database); none: only the --country callers are located
+  --trusted-proxy ADDR[/BITS]
+                       a load balancer whose X-Forwarded-For header names the client, for
+                       GET /json; repeat for several (default: none, the peer is the client)
   --app NAME[,PLAYERS] an application whose analytics are accepted: events name and players
                        name (default Zentara,ZentaraPlayers); repeat for several
   --roster FILE        computer opponents, one "FLAGINDEX NAME" a line (default: built in)

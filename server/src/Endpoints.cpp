@@ -60,22 +60,31 @@ std::string_view RoutePath(Route route) {
     return {};
 }
 
-Endpoints::Endpoints(std::vector<AppTables> apps, std::string country, Matchmaker& matchmaker,
-                     std::function<void()> queryFailed)
+Endpoints::Endpoints(std::vector<AppTables> apps, const CountryLocator& locator, Matchmaker& matchmaker,
+                     std::function<void()> queryFailed, std::function<bool()> healthy)
     : apps_(std::move(apps)),
-      countryJson_(nlohmann::json{{"countryCode", country}}.dump()),
+      locator_(locator),
       matchmaker_(matchmaker),
-      queryFailed_(std::move(queryFailed)) {}
+      queryFailed_(std::move(queryFailed)),
+      healthy_(std::move(healthy)) {}
 
-Answer Endpoints::Handle(Route route, const std::optional<FormFields>& form) {
+Answer Endpoints::Handle(Route route, const std::optional<FormFields>& form, const IpAddress& client) {
     switch (route) {
         case Route::UpdateUser: return UpdateUser(form);
         case Route::GetUser: return GetUser(form);
         case Route::Analytics: return Analytics(form);
-        case Route::Country: return Reply{200, countryJson_, true};
+        case Route::Country: return Country(client);
         case Route::NotFound: break;
     }
     return Text(404, "not found");
+}
+
+// The game reads countryCode and asks again later when there is none, so a caller the database
+// cannot place gets no guess.
+Reply Endpoints::Country(const IpAddress& client) const {
+    if (healthy_ && !healthy_()) return Reply{503, R"({"status":"fail","message":"storage unavailable"})", true};
+    if (auto country = locator_.CountryOf(client)) return Reply{200, nlohmann::json{{"countryCode", *country}}.dump(), true};
+    return Reply{200, R"({"status":"fail","message":"address not located"})", true};
 }
 
 Answer Endpoints::UpdateUser(const std::optional<FormFields>& form) {

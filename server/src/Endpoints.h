@@ -2,6 +2,7 @@
 // decoded form, and leaves as a reply, or as a write whose commit picks the reply.
 #pragma once
 
+#include "CountryLocator.h"
 #include "FormFields.h"
 #include "Matchmaker.h"
 #include "Records.h"
@@ -42,22 +43,26 @@ using Answer = std::variant<Reply, DeferredWrite>;
 
 class Endpoints {
 public:
-    /// `queryFailed` runs (thread-safe) each time the opponent query fails.
-    Endpoints(std::vector<AppTables> apps, std::string country, Matchmaker& matchmaker,
-              std::function<void()> queryFailed = {});
+    /// `queryFailed` runs (thread-safe) each time the opponent query fails; `healthy` says whether
+    /// writes can last (GET /json, the balancer's health check, answers 503 while they cannot).
+    Endpoints(std::vector<AppTables> apps, const CountryLocator& locator, Matchmaker& matchmaker,
+              std::function<void()> queryFailed = {}, std::function<bool()> healthy = {});
 
-    /// `form` is nullopt when the body was malformed (or not a form). Thread-safe.
-    Answer Handle(Route route, const std::optional<FormFields>& form);
+    /// `form` is nullopt when the body was malformed (or not a form); `client` is who asked
+    /// (GET /json locates it). Thread-safe.
+    Answer Handle(Route route, const std::optional<FormFields>& form, const IpAddress& client);
 
 private:
     Answer UpdateUser(const std::optional<FormFields>& form);
     Answer GetUser(const std::optional<FormFields>& form);
     Answer Analytics(const std::optional<FormFields>& form);
+    Reply Country(const IpAddress& client) const;
 
     std::vector<AppTables> apps_;
-    std::string countryJson_;
+    const CountryLocator& locator_;
     Matchmaker& matchmaker_;
     std::function<void()> queryFailed_;
+    std::function<bool()> healthy_;
 };
 
 }  // namespace zentara::server

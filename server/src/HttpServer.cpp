@@ -98,6 +98,24 @@ const Reply& Stopping() {
     return reply;
 }
 
+// Every X-Forwarded-For header of the request, in order, joined with commas: a proxy may add a
+// header of its own rather than extend the one the client sent.
+std::string ForwardedFor(MHD_Connection* connection) {
+    std::string joined;
+    MHD_get_connection_values(
+        connection, MHD_HEADER_KIND,
+        [](void* out, MHD_ValueKind, const char* key, const char* value) {
+            if (key && value && strcasecmp(key, "X-Forwarded-For") == 0) {
+                auto& text = *static_cast<std::string*>(out);
+                if (!text.empty()) text += ',';
+                text += value;
+            }
+            return MHD_YES;
+        },
+        &joined);
+    return joined;
+}
+
 // Files the server keeps open beside its connections: database connections, logs, epoll and
 // listening sockets, with room to spare.
 constexpr rlim_t kFilesKeptBack = 256;
@@ -127,7 +145,8 @@ HttpServer::HttpServer(const HttpOptions& options, Endpoints& endpoints, GroupCo
       web_(options.web),
       tlsCertificate_(options.tlsCertificate),
       tlsKey_(options.tlsKey),
-      deadlines_(std::make_unique<RequestDeadlines>(std::chrono::seconds(options.requestDeadlineSeconds))) {
+      deadlines_(std::make_unique<RequestDeadlines>(std::chrono::seconds(options.requestDeadlineSeconds))),
+      trustedProxies_(options.trustedProxies) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(options.port);
@@ -221,14 +240,15 @@ bool HttpServer::OnRequest(MHD_Connection* connection, const char* url, const ch
     }
     if (exchange->route == Route::NotFound && web_ && (exchange->method == "GET" || exchange->method == "HEAD"))
         return RespondFile(*exchange, url);
-    if (!exchange->form) return Respond(*exchange, std::get<Reply>(endpoints_.Handle(exchange->route, std::nullopt)));
+    if (!exchange->form)
+        return Respond(*exchange, std::get<Reply>(endpoints_.Handle(exchange->route, std::nullopt, ClientOf(connection))));
     if (exchange->bodyBytes > kMaxBodyBytes) return Respond(*exchange, TooLarge());
     return FinishBody(*exchange);
 }
 
 bool HttpServer::FinishBody(Exchange& exchange) {
     std::optional<FormFields> fields = exchange.urlEncoded ? exchange.form->Finish() : std::nullopt;
-    Answer answer = endpoints_.Handle(exchange.route, fields);
+    Answer answer = endpoints_.Handle(exchange.route, fields, IpAddress{});  // forms never ask who calls
     if (auto* reply = std::get_if<Reply>(&answer)) return Respond(exchange, *reply);
 
     auto& deferred = std::get<DeferredWrite>(answer);
@@ -251,6 +271,13 @@ bool HttpServer::FinishBody(Exchange& exchange) {
         MHD_resume_connection(exchange.connection);
     });
     return true;
+}
+
+IpAddress HttpServer::ClientOf(MHD_Connection* connection) const {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    IpAddress peer = IpAddress::From(info ? info->client_addr : nullptr).value_or(IpAddress{});
+    if (trustedProxies_.empty()) return peer;
+    return ClientAddress(peer, ForwardedFor(connection), trustedProxies_);
 }
 
 bool HttpServer::Respond(Exchange& exchange, const Reply& reply) {

@@ -8,6 +8,7 @@
 
 #include "Endpoints.h"
 #include "GroupCommitter.h"
+#include "IpAddress.h"
 #include "Metrics.h"
 #include "RequestDeadlines.h"
 #include "RequestLog.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct MHD_Connection;
 struct MHD_Daemon;
@@ -36,6 +38,7 @@ struct HttpOptions {
     const WebRoot* web = nullptr;          // GET of any other path serves a file from here
     std::string tlsCertificate;            // PEM; both set: HTTPS only
     std::string tlsKey;
+    std::vector<IpRange> trustedProxies;   // peers whose X-Forwarded-For names the client
 };
 
 /// How many connections the soft file limit leaves room for, beside the files and database
@@ -76,6 +79,7 @@ private:
     bool Respond(Exchange& exchange, const Reply& reply);
     bool FinishBody(Exchange& exchange);
     bool RespondFile(Exchange& exchange, const char* url);
+    IpAddress ClientOf(MHD_Connection* connection) const;
 
     Endpoints& endpoints_;
     GroupCommitter& committer_;
@@ -84,6 +88,7 @@ private:
     const WebRoot* web_;
     std::string tlsCertificate_, tlsKey_;  // kept for as long as the daemon runs
     std::unique_ptr<RequestDeadlines> deadlines_;
+    std::vector<IpRange> trustedProxies_;
     MHD_Daemon* daemon_ = nullptr;
     uint16_t port_ = 0;
     unsigned connectionLimit_ = 0;

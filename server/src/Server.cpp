@@ -1,6 +1,7 @@
 #include "Server.h"
 
 #include "Country.h"
+#include "CountryLocator.h"
 #include "CpuSets.h"
 #include "Endpoints.h"
 #include "GroupCommitter.h"
@@ -58,6 +59,7 @@ std::string ReadPemFile(const std::string& option, const std::string& path) {
 
 Server::Server(const ServerConfig& config) {
     metrics_ = std::make_unique<Metrics>();
+    locator_ = std::make_unique<CountryLocator>(ServerCountry(config.country), config.geoIpFolder);
     log_ = std::make_unique<RequestLog>(config.logPath);
     store_ = OpenStore(config.database);
     auto writers = OpenWriters(*store_);
@@ -73,10 +75,11 @@ Server::Server(const ServerConfig& config) {
     }
     ThreadCpusScope others(cpus.others);  // the HTTP and metrics threads
     matchmaker_ = std::make_unique<Matchmaker>(*readers_, config.roster, config.recentWindow);
-    endpoints_ = std::make_unique<Endpoints>(config.apps, ServerCountry(config.country), *matchmaker_,
-                                             [metrics = metrics_.get()] { metrics->CountDatabaseFailure(DatabaseFailure::Query); });
+    endpoints_ = std::make_unique<Endpoints>(config.apps, *locator_, *matchmaker_,
+                                             [metrics = metrics_.get()] { metrics->CountDatabaseFailure(DatabaseFailure::Query); },
+                                             [store = store_.get()] { return store->Healthy(); });
     HttpOptions http{config.host, config.port, httpThreads_, config.timeoutSeconds, config.requestDeadlineSeconds,
-                     config.connectionLimit, config.perAddressLimit};
+                     config.connectionLimit, config.perAddressLimit, nullptr, {}, {}, config.trustedProxies};
     if (!config.webDirectory.empty()) {
         web_ = std::make_unique<WebRoot>(config.webDirectory);
         http.web = web_.get();

@@ -14,6 +14,7 @@ class Store;
 class SessionPool;
 class GroupCommitter;
 class Matchmaker;
+class CountryLocator;
 class Endpoints;
 class HttpServer;
 class RequestLog;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<SessionPool> readers_;
     std::unique_ptr<GroupCommitter> committer_;
     std::unique_ptr<Matchmaker> matchmaker_;
+    std::unique_ptr<CountryLocator> locator_;
     std::unique_ptr<Endpoints> endpoints_;
     std::unique_ptr<WebRoot> web_;
     std::unique_ptr<HttpServer> http_;

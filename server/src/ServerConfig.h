@@ -1,6 +1,7 @@
 // Everything a server instance is started with; the command line fills it in.
 #pragma once
 
+#include "IpAddress.h"
 #include "RequestForms.h"
 #include "Roster.h"
 
@@ -28,7 +29,11 @@ struct ServerConfig {
     std::string logPath = "-";                    // request log: "-" standard error, "" none, else a file
     std::string metricsHost;                      // Prometheus endpoint; empty: none
     uint16_t metricsPort = 0;
-    std::string country;                          // GET /json; empty: from the locale
+    std::string country;                          // GET /json for loopback and private addresses;
+                                                  // empty: from the locale
+    std::string geoIpFolder;                      // GeoIP.dat and GeoIPv6.dat; empty: public addresses
+                                                  // are not located
+    std::vector<IpRange> trustedProxies;          // peers whose X-Forwarded-For names the client
     std::vector<AppTables> apps{{"Zentara", "ZentaraPlayers"}};
     std::vector<RosterEntry> roster = DefaultRoster();
     std::string webDirectory;                     // the built web game, served beside the endpoints; empty: none

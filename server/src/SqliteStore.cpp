@@ -1,8 +1,12 @@
 #include "SqliteStore.h"
 
+#include "ProblemLog.h"
 #include "Random.h"
 #include "SqliteDb.h"
+#include "SqliteFileGuard.h"
 #include "SqliteWal.h"
+
+#include <sys/statvfs.h>
 
 #include <mutex>
 #include <utility>
@@ -19,6 +23,47 @@ constexpr int64_t kWalFrameHeaderBytes = 24;
 // A writer looks at the hard limit between transactions, so the WAL can outgrow it by the pages
 // of one group.
 constexpr int64_t kFramesPastTheLimit = 16384;
+
+// On a disk with little room the WAL starts over before it is as long as the space still free,
+// so that it never fills the disk and the database file can always take what it holds. The free
+// space is looked at each time the WAL has grown this much, and a little is left spare.
+constexpr int kSpaceCheckFrames = 64;
+constexpr int64_t kSpareBytes = 1 << 20;
+
+bool IsOutOfSpace(int code) { return (code & 0xff) == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE; }
+
+// Copies the whole WAL into the database file and cuts the WAL to nothing, giving its space back.
+bool EmptyWal(sqlite3* db) {
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The stamp in the header that tells this database file from any other: set once, at random.
+uint32_t StampDatabase(sqlite3* db) {
+    auto stamp = static_cast<uint32_t>(IntQuery(db, "PRAGMA user_version"));
+    if (stamp != 0) return stamp;
+    stamp = static_cast<uint32_t>(RandomInt64() & 0x7fffffff) | 1;
+    Exec(db, ("PRAGMA user_version = " + std::to_string(stamp)).c_str());
+    return stamp;
+}
+
+// Before the server says it is listening: a write that must reach the disk, so that a file the
+// server cannot write stops it here rather than failing every request. A full disk does not:
+// writes go through again once there is space.
+void ProbeWrites(sqlite3* db, const std::string& path) {
+    try {
+        Exec(db, "BEGIN IMMEDIATE");
+        StampDatabase(db);
+        Exec(db, "UPDATE schema_version SET version = version");
+        Exec(db, "COMMIT");
+    } catch (const StoreError& error) {
+        int code = sqlite3_extended_errcode(db);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!IsOutOfSpace(code)) throw StoreError(std::string(error.what()) + " (a test write to " + path + " failed)");
+        LogProblem("sqlite: the disk under " + path + " is full; writes fail until there is space");
+        return;
+    }
+    if (!FileSync(path + "-wal").Sync()) throw StoreError("sqlite: cannot sync " + path + "-wal to disk");
+}
 
 // Each step moves the schema up one version; a step is never edited once shipped.
 const char* const kMigrations[] = {
@@ -118,9 +163,12 @@ int OnWalCommit(void* walPages, sqlite3*, const char*, int pages) {
 
 class SqliteSession : public StoreSession {
 public:
-    SqliteSession(const std::string& path, const WalLimits& limits, std::shared_ptr<WalCheckpointer> checkpointer)
+    SqliteSession(const std::string& path, const WalLimits& limits, std::shared_ptr<WalCheckpointer> checkpointer,
+                  std::shared_ptr<FileGuard> guard)
         : limits_(limits),
           checkpointer_(std::move(checkpointer)),
+          guard_(std::move(guard)),
+          path_(path),
           walPath_(path + "-wal"),
           db_(OpenConfigured(path, "NORMAL")),
           begin_(db_.get(), "BEGIN IMMEDIATE"),
@@ -139,7 +187,22 @@ public:
 
     bool ApplyAll(std::span<const Write* const> writes) override {
         std::lock_guard gate(checkpointer_->WriterGate());
+        if (guard_->Lost()) {
+            lastError_ = "sqlite: write: the database file is no longer the one the server opened";
+            return false;
+        }
         if (!cacheSizedForWriting_) SizeCacheForWriting();
+        if (!Transaction(writes)) {
+            if (!IsOutOfSpace(lastCode_)) return false;
+            // The disk is full: the WAL's own space is the one there is to take back.
+            checkpointer_->EmptyWalFrom(db_.get());
+            if (!Transaction(writes)) return false;
+        }
+        KeepWalShort();
+        return true;
+    }
+
+    bool Transaction(std::span<const Write* const> writes) {
         if (!begin_.Run()) return Failed();
         for (const Write* write : writes) {
             if (!std::visit([this](const auto& w) { return Apply(w); }, *write)) {
@@ -153,7 +216,6 @@ public:
             rollback_.Run();
             return false;
         }
-        KeepWalShort();
         return true;
     }
 
@@ -175,9 +237,12 @@ public:
         }
         if (!wal) wal = std::make_unique<FileSync>(walPath_);
         bool synced = wal->Sync();
-        std::lock_guard lock(walSyncsMutex_);
-        walSyncs_.push_back(std::move(wal));
-        return synced;
+        {
+            std::lock_guard lock(walSyncsMutex_);
+            walSyncs_.push_back(std::move(wal));
+        }
+        // A commit into the WAL of a file that is no longer there would not last: never say it did.
+        return synced && guard_->Intact();
     }
 
     std::optional<int64_t> LastSeen(std::string_view playerId) override {
@@ -208,6 +273,7 @@ private:
 
     bool Failed() {
         lastError_ = ErrorText(db_.get(), "write");
+        lastCode_ = sqlite3_extended_errcode(db_.get());
         return false;
     }
 
@@ -219,6 +285,18 @@ private:
         int64_t frameBytes = pageBytes + kWalFrameHeaderBytes;
         int64_t longest = kWalHeaderBytes + (int64_t{limits_.writerCheckpointFrames} + kFramesPastTheLimit) * frameBytes;
         Exec(db_.get(), ("PRAGMA journal_size_limit = " + std::to_string(longest)).c_str());
+        frameBytes_ = frameBytes;
+    }
+
+    // True when the WAL, grown by as much again, would leave the disk without the room the
+    // database file needs to take it in.
+    bool WalOutgrowsTheDisk() {
+        if (walPages_ >= pagesAtSpaceCheck_ && walPages_ - pagesAtSpaceCheck_ < kSpaceCheckFrames) return false;
+        pagesAtSpaceCheck_ = walPages_;
+        struct statvfs disk {};
+        if (statvfs(path_.c_str(), &disk) != 0) return false;
+        auto freeBytes = static_cast<int64_t>(disk.f_bavail) * static_cast<int64_t>(disk.f_frsize);
+        return int64_t{walPages_} * frameBytes_ + kSpareBytes >= freeBytes;
     }
 
     void KeepWalShort() {
@@ -227,7 +305,7 @@ private:
             checkpointer_->CountRestart();
         }
         pagesAtLastCommit_ = walPages_;
-        if (walPages_ >= limits_.writerCheckpointFrames) {
+        if (walPages_ >= limits_.writerCheckpointFrames || WalOutgrowsTheDisk()) {
             checkpointer_->CatchUpFrom(db_.get());
         } else if (walPages_ - pagesAtNudge_ >= limits_.passFrames) {
             checkpointer_->Nudge();
@@ -276,8 +354,13 @@ private:
     int walPages_ = 0;  // after this session's last commit
     int pagesAtNudge_ = 0;
     int pagesAtLastCommit_ = 0;
+    int pagesAtSpaceCheck_ = 0;
+    int64_t frameBytes_ = 0;
     bool cacheSizedForWriting_ = false;
     std::string lastError_;
+    int lastCode_ = SQLITE_OK;
+    std::shared_ptr<FileGuard> guard_;
+    std::string path_;
     std::string walPath_;
     std::mutex walSyncsMutex_;
     std::vector<std::unique_ptr<FileSync>> walSyncs_;  // idle ones
@@ -292,9 +375,19 @@ private:
 SqliteStore::SqliteStore(std::string path, WalLimits limits) : path_(std::move(path)), limits_(limits) {
     if (path_.empty()) throw StoreError("sqlite: no database path given");
     DbHandle db = OpenConfigured(path_);
+    // SQLite opens a file it may not write read-only, without a word.
+    if (sqlite3_db_readonly(db.get(), "main") == 1)
+        throw StoreError("sqlite: " + path_ + " is read-only: the server could store nothing there");
     Migrate(db.get());
-    checkpointer_ = std::make_shared<sqlite::WalCheckpointer>(path_, limits_.restartFrames);
+    // A WAL left as long as a disk that filled up gives its space back first.
+    EmptyWal(db.get());
+    ProbeWrites(db.get(), path_);
+    EmptyWal(db.get());  // the header on disk then holds the stamp
+    guard_ = std::make_shared<FileGuard>(path_, static_cast<uint32_t>(IntQuery(db.get(), "PRAGMA user_version")));
+    checkpointer_ = std::make_shared<sqlite::WalCheckpointer>(path_, limits_.restartFrames, guard_);
 }
+
+bool SqliteStore::Healthy() const { return guard_->Intact(); }
 
 SqliteStore::~SqliteStore() = default;
 
@@ -314,7 +407,7 @@ std::string SqliteStore::MetricsText() const {
 void SqliteStore::RunBackgroundWorkOn(const std::vector<int>& cpus) { checkpointer_->RunOn(cpus); }
 
 std::unique_ptr<StoreSession> SqliteStore::OpenSession() {
-    return std::make_unique<SqliteSession>(path_, limits_, checkpointer_);
+    return std::make_unique<SqliteSession>(path_, limits_, checkpointer_, guard_);
 }
 
 }  // namespace zentara::server

@@ -12,6 +12,7 @@
 namespace zentara::server {
 
 namespace sqlite {
+class FileGuard;
 class WalCheckpointer;
 }
 
@@ -39,6 +40,8 @@ public:
     std::string Describe() const override { return "sqlite:" + path_; }
     std::string MetricsText() const override;
     void RunBackgroundWorkOn(const std::vector<int>& cpus) override;
+    /// False once the file at the path is no longer the one opened.
+    bool Healthy() const override;
 
     /// How often the WAL started over so far, and how often the writer had to copy it back itself.
     uint64_t WalRestarts() const;
@@ -47,6 +50,7 @@ public:
 private:
     std::string path_;
     WalLimits limits_;
+    std::shared_ptr<sqlite::FileGuard> guard_;
     std::shared_ptr<sqlite::WalCheckpointer> checkpointer_;
 };
 

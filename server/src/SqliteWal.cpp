@@ -97,8 +97,8 @@ bool FileSync::WriteBackStep() {
     return WriteBackPending();
 }
 
-WalCheckpointer::WalCheckpointer(const std::string& path, int restartFrames)
-    : db_(OpenConfigured(path)), dbFile_(path), restartFrames_(restartFrames) {
+WalCheckpointer::WalCheckpointer(const std::string& path, int restartFrames, std::shared_ptr<FileGuard> guard)
+    : guard_(std::move(guard)), db_(OpenConfigured(path)), dbFile_(path), restartFrames_(restartFrames) {
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -144,14 +144,23 @@ void WalCheckpointer::Run() {
 
 bool WalCheckpointer::Pass(int& walFrames, int& copied) {
     std::lock_guard passing(passing_);
+    if (!guard_->Intact()) return false;
     return sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) == SQLITE_OK;
 }
 
 void WalCheckpointer::CatchUpFrom(sqlite3* writer) {
     // SQLite lets one checkpoint run at a time and does not wait for another: wait here instead.
     std::lock_guard passing(passing_);
+    if (!guard_->Intact()) return;
     sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     writerCatchUps_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void WalCheckpointer::EmptyWalFrom(sqlite3* writer) {
+    std::lock_guard passing(passing_);
+    if (!guard_->Intact()) return;
+    // Readers in the middle of a query hold the WAL for a moment: the busy timeout waits for them.
+    sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void WalCheckpointer::Checkpoint() {

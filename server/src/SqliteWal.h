@@ -3,10 +3,12 @@
 #pragma once
 
 #include "SqliteDb.h"
+#include "SqliteFileGuard.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,7 +67,8 @@ private:
 /// writer catches up itself at a hard limit, so the WAL never grows without bound.
 class WalCheckpointer {
 public:
-    WalCheckpointer(const std::string& path, int restartFrames);
+    /// Copies nothing into a file `guard` no longer finds intact.
+    WalCheckpointer(const std::string& path, int restartFrames, std::shared_ptr<FileGuard> guard);
     ~WalCheckpointer();
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
@@ -82,6 +85,9 @@ public:
     /// waits for a pass under way, then copies the whole WAL on the writer's connection, so
     /// that its next transaction starts the WAL over.
     void CatchUpFrom(sqlite3* writer);
+    /// For a writer holding the gate on a full disk: copies the whole WAL into the database file
+    /// and cuts the WAL to nothing, so that its space is free again.
+    void EmptyWalFrom(sqlite3* writer);
 
     /// Told by the writer each time its WAL started over.
     void CountRestart() { restarts_.fetch_add(1, std::memory_order_relaxed); }
@@ -94,6 +100,7 @@ private:
     void Checkpoint();
     bool Pass(int& walFrames, int& copied);
 
+    std::shared_ptr<FileGuard> guard_;
     DbHandle db_;
     FileSync dbFile_;
     const int restartFrames_;

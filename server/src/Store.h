@@ -65,6 +65,8 @@ public:
 
     /// Counts of the backend's own in the Prometheus text format; may be empty.
     virtual std::string MetricsText() const { return {}; }
+    /// False while writes cannot last (GET /json, the health check, then says so). Thread-safe.
+    virtual bool Healthy() const { return true; }
     /// Keeps the store's own background threads, if any, on `cpus`.
     virtual void RunBackgroundWorkOn(const std::vector<int>& cpus) { (void)cpus; }
 };

@@ -19,6 +19,7 @@ void AdManager::Awake() {
 void AdManager::ShowInterstitialAd() {
     CustomAnalytics::LogEvent("Interstitial Ad");
     adID = 0;
+    pendingReward = nullptr;  // a finished interstitial grants nothing
     SelectAndShowInterstitialAd();
 }
 
@@ -27,13 +28,24 @@ void AdManager::SelectAndShowInterstitialAd() {
     else if (googleAdScript->IsInterstitialAdLoaded()) googleAdScript->ShowInterstitialAd();
 }
 
-void AdManager::RewardAd() {
+void AdManager::RewardAd(std::function<void()> reward) {
     adID = 1;
+    pendingReward = std::move(reward);
     SelectAndShowRewardAd();
+}
+
+void AdManager::OnAdCompleted() {
+    if (adID != 1 || !pendingReward) return;
+    std::function<void()> reward = std::move(pendingReward);
+    pendingReward = nullptr;
+    reward();
 }
 
 void AdManager::SelectAndShowRewardAd() {
     if (videoAdsScript->IsRewardAdLoaded()) videoAdsScript->ShowAd(videoAdsScript->rewardPlacementId);
     else if (googleAdScript->IsRewardAdLoaded()) googleAdScript->ShowGoogleRewardAd();
-    else DisplayMessage::instance->ShowMsg("No Ad Available, Check Internet Connection!");
+    else {
+        pendingReward = nullptr;
+        DisplayMessage::instance->ShowMsg("No Ad Available, Check Internet Connection!");
+    }
 }

@@ -41,6 +41,10 @@ void GoogleAd::LoadRewardBasedVideoAd() {
     rewardBasedVideoAd->OnUserEarnedReward.Add(this, [self](RewardedAd& sender, const Reward& reward) {
         if (self) self->RewardBasedVideoAd_OnAdRewarded(sender, reward);
     });
+    // Closed before the reward was earned, the ad grants nothing.
+    rewardBasedVideoAd->OnAdClosed.Add(this, [](RewardedAd&) {
+        if (AdManager::instance) AdManager::instance->OnAdDismissed();
+    });
 }
 
 void GoogleAd::LoadInterstitialBasedAd() {

@@ -39,4 +39,5 @@ void VideoAds::ShowAd(const std::string& placementId) {
 
 void VideoAds::AdCallbackhandler(VideoAdsSdk::ShowResult result) {
     if (result == VideoAdsSdk::ShowResult::Finished) AdManager::instance->OnAdCompleted();
+    AdManager::instance->OnAdDismissed();
 }

@@ -125,7 +125,7 @@ std::string GameUsage() {
            "  --autoplay            let the autoplay driver click through the menus, aim and play\n"
            "  --frames N            stop after N frames\n"
            "  --fullscreen          open the window over the whole screen (F11 toggles)\n"
-           "  --screenshot FILE     write the last drawn frame as PNG when the run ends\n"
+           "  --screenshot FILE     write the last drawn frame as PNG when the run ends (a window only)\n"
            "  --settings FILE       read one more settings file\n"
            "  --set KEY=VALUE       override one setting\n"
            "  --show-reminder ID    show the pending reminder ID if it is due, and end (run by its timer)\n"

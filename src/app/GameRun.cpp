@@ -6,6 +6,7 @@
 #include "platform/app/MainLoop.h"
 #include "platform/device/Application.h"
 #include "platform/log/Log.h"
+#include "platform/settings/Settings.h"
 
 namespace zentara {
 
@@ -17,6 +18,9 @@ GameSetup SetupFrom(const GameOptions& options) {
     setup.view = options.view;
     setup.seed = options.seed;
     setup.autoplay = options.autoplay;
+    const std::string player = platform::Settings::GetString("autoplay.player", "perfect");
+    if (auto chosen = AutoplayPlayerFromName(player)) setup.player = *chosen;
+    else platform::Log::Warning("autoplay.player is perfect or human, not \"" + player + "\"; the perfect player plays");
     return setup;
 }
 

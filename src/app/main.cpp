@@ -31,6 +31,10 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// Only a window draws a picture: a run without one refuses --screenshot rather than end as if
+// the file had been written.
+constexpr const char* kScreenshotNeedsAWindow = "--screenshot needs a window: a headless run draws no picture";
+
 // What a reminder's user timer runs, while the game may be closed: `zentara --show-reminder ID
 // --data-dir DIR` shows the reminder if it is still pending and due, and ends.
 std::optional<int> ShowReminder(const std::vector<std::string>& args) {
@@ -48,7 +52,8 @@ std::optional<int> ShowReminder(const std::vector<std::string>& args) {
 }
 
 // The game in a window until the player closes it (or --frames). Nothing when there is no
-// display: then one line says so and the caller runs the headless demo.
+// display: then one line says so and the caller runs the headless demo (or, asked for a
+// screenshot, it refuses).
 std::optional<int> RunInWindow(const zentara::GameOptions& options) {
     std::unique_ptr<zentara::GameSession> session;
     platform::DesktopRun run;
@@ -72,6 +77,7 @@ std::optional<int> RunInWindow(const zentara::GameOptions& options) {
         case platform::DesktopRunResult::Failed: return Fail(message);
         case platform::DesktopRunResult::NoDisplay: break;
     }
+    if (!options.screenshot.empty()) return Fail(message + "; " + kScreenshotNeedsAWindow);
     platform::Log::Info(message + "; running the headless autoplay demo instead");
     return std::nullopt;
 }
@@ -88,6 +94,7 @@ int main(int argc, char** argv) {
         std::cout << zentara::GameUsage();
         return 0;
     }
+    if (parsed.options.headless && !parsed.options.screenshot.empty()) return Fail(kScreenshotNeedsAWindow);
     if (parsed.options.scene > zentara::Scenes::kTerraceGame)
         return Fail("scene " + std::to_string(parsed.options.scene) + " is not in this build (0, 1, 2 or 3)");
     if (auto error = platform::PlayerPrefs::OpenDefault()) return Fail(*error);

@@ -46,7 +46,8 @@ void BuildPlayHud(GameObject& canvas, GameHud& hud, GameOver& gameOver) {
     Ui::Picture("CrosshairH", *play, {{0.5f, 0.5f}, {}, {44, 4}}, kNeon);
     Ui::Picture("CrosshairV", *play, {{0.5f, 0.5f}, {}, {4, 44}}, kNeon);
 
-    hud.tutorial = Ui::Rect("Tutorial", *play, {{0.5f, 0.25f}, {}, {1200, 200}});
+    // Under the tally, clear of the gun and of the banner at the foot of the screen.
+    hud.tutorial = Ui::Rect("Tutorial", *play, {{0.5f, 1}, {0, -140}, {1200, 100}, {0.5f, 1}});
     Ui::Picture("Back", *hud.tutorial, {Ui::kStretch}, kPanel);
     Ui::Label("Hint", *hud.tutorial, {Ui::kStretch}, "Drag to turn. Rest the cross on a robot and the gun fires on its own.",
               40, kWhite);

@@ -30,7 +30,10 @@ MenuAutoplay::Plan PlanOf(const GameSetup& setup) {
 }  // namespace
 
 GameSession::GameSession(const GameSetup& setup)
-    : autoplayOn_(setup.autoplay), menuAutoplay_(PlanOf(setup)), firstScene_(setup.scene) {
+    : autoplayOn_(setup.autoplay),
+      autoplay_(setup.player, setup.seed.value_or(0)),
+      menuAutoplay_(PlanOf(setup)),
+      firstScene_(setup.scene) {
     Scenes::RegisterAll();
     if (setup.seed) Random::InitState(*setup.seed);
     CustomAnalytics::eventLogged = [this](const std::string& name) {

@@ -30,6 +30,7 @@ struct GameSetup {
     std::optional<ViewChoice> view;
     std::optional<std::uint64_t> seed;
     bool autoplay = false;
+    AutoplayPlayer player = AutoplayPlayer::perfect;  ///< how the autoplay aims in a game
     std::string userName = "Autopilot";  ///< what the autoplay types when it registers
 };
 

@@ -204,11 +204,13 @@ GameObject* BuildSettingsPanel(GameObject& canvas) {
     return panel;
 }
 
-Button* OfferButton(GameObject& panel, const std::string& name, const std::string& text, Color face, Icon icon, OfferPopup& offer) {
+// `reward` is what the video pays when it is watched to the end.
+Button* OfferButton(GameObject& panel, const std::string& name, const std::string& text, Color face, Icon icon, OfferPopup& offer,
+                    std::function<void()> reward) {
     Button* button = Menu::Action(name, panel, {{0.5f, 0.5f}, {0, -40}, {640, 140}}, text, face, icon, 46);
     Ref<OfferPopup> popup(&offer);
-    button->onClick.AddListener([popup] {
-        if (AdManager::instance) AdManager::instance->RewardAd();
+    button->onClick.AddListener([popup, reward] {
+        if (AdManager::instance) AdManager::instance->RewardAd(reward);
         if (popup) popup->CloseOfferPanel();
     });
     return button;
@@ -225,8 +227,9 @@ void BuildOfferPopup() {
     Menu::Title("Heading", go, {{0.5f, 1}, {0, -90}, {800, 90}}, "FREE REWARD", 68, Menu::kGold);
     Menu::Caption("Hint", go, {{0.5f, 1}, {0, -170}, {760, 90}}, "Watch a short video to claim it.", 36, Color::white());
     offer->offerPanel = panel;
-    offer->freeEnergyAdBtn = &OfferButton(go, "FreeEnergy", "FREE ENERGY", Menu::kGreenFace, Icon::Bolt, *offer)->gameObject();
-    offer->freeTokensAdBtn = &OfferButton(go, "FreeTokens", "FREE TOKENS", Menu::kGreenFace, Icon::Coin, *offer)->gameObject();
+    offer->freeEnergyAdBtn = &OfferButton(go, "FreeEnergy", "FREE ENERGY", Menu::kGreenFace, Icon::Bolt, *offer, nullptr)->gameObject();
+    offer->freeTokensAdBtn = &OfferButton(go, "FreeTokens", "FREE TOKENS", Menu::kGreenFace, Icon::Coin, *offer,
+                                          [tokens = offer->freeTokens] { OfferPopup::GrantTokens(tokens); })->gameObject();
     Button* no = Menu::Ghost("NoThanks", go, {{0.5f, 0}, {0, 90}, {360, 96}}, "NO THANKS", Menu::kMuted, std::nullopt, 36);
     Menu::Bind(*no, *offer, &OfferPopup::OnClickNoThanks);
 }

@@ -61,7 +61,7 @@ RobotKind Phantom() {
     k.flight = {.flyspeed = 16, .turnSpeed = 1.4f, .canHide = true};
     k.maxHealth = 70;
     k.scorePoints = 3;
-    k.damageAmount = 56;
+    k.damageAmount = 45;
     return k;
 }
 
@@ -81,9 +81,9 @@ RobotKind Titan() {
     k.glow = Color::Hex(0xFF1744) * 0.4f;
     k.arcColor = Color::Hex(0xFF8A80);
     k.flight = {.flyspeed = 8, .turnSpeed = 0.6f, .attackDist = 125, .farDist = 165, .waitAtFarEnd = true};
-    k.maxHealth = 500;
+    k.maxHealth = 400;
     k.scorePoints = 5;
-    k.damageAmount = 90;
+    k.damageAmount = 60;
     return k;
 }
 
@@ -103,7 +103,7 @@ RobotKind Sentinel() {
     k.flight = {.flyspeed = 12, .turnSpeed = 1, .attackDist = 115, .waitAtFarEnd = true};
     k.maxHealth = 120;
     k.scorePoints = 3;
-    k.damageAmount = 66;
+    k.damageAmount = 50;
     return k;
 }
 
@@ -121,7 +121,7 @@ RobotKind Wraith() {
     k.flight = {.flyspeed = 20, .turnSpeed = 2.0f, .waitTime = 2, .hideTime = 1.5f, .canHide = true};
     k.maxHealth = 60;
     k.scorePoints = 4;
-    k.damageAmount = 62;
+    k.damageAmount = 48;
     return k;
 }
 
@@ -139,9 +139,9 @@ RobotKind Juggernaut() {
     k.glow = Color::Hex(0xFFAB40) * 0.35f;
     k.arcColor = Color::Hex(0xFFD180);
     k.flight = {.flyspeed = 10, .turnSpeed = 0.8f, .waitAtFarEnd = true};
-    k.maxHealth = 260;
+    k.maxHealth = 200;
     k.scorePoints = 5;
-    k.damageAmount = 85;
+    k.damageAmount = 60;
     return k;
 }
 

@@ -23,16 +23,16 @@ struct Foe {
     float damage;  ///< per blast, missile, shell or arc
 };
 
-inline constexpr Foe kMineStats{20, 2, 60};
+inline constexpr Foe kMineStats{20, 2, 45};
 inline constexpr Foe kMechStats{70, 5, 10};
-inline constexpr Foe kTurretStats{45, 4, 12};
-inline constexpr Foe kSaucerStats{30, 3, 10};
+inline constexpr Foe kTurretStats{45, 4, 9};
+inline constexpr Foe kSaucerStats{30, 3, 7};
 inline constexpr Foe kDroneStats{10, 1, 4};
 inline constexpr Foe kSnakeStats{120, 5, 25};
 
 inline constexpr float kMineSpeed = 6;         ///< units per second
-inline constexpr float kMechFirerate = 4.0f;   ///< seconds between missiles
-inline constexpr float kTurretFirerate = 3.0f; ///< seconds between shells
+inline constexpr float kMechFirerate = 6.0f;   ///< seconds between missiles
+inline constexpr float kTurretFirerate = 4.5f; ///< seconds between shells
 inline constexpr float kMissileSpeed = 45;
 inline constexpr float kShellSpeed = 60;
 inline constexpr float kShotLifetime = 8;      ///< seconds before a missile or shell that missed is recalled

@@ -33,6 +33,16 @@ Tween Move(std::string path, Vector3 from, Vector3 to, TweenProperty property = 
     return t;
 }
 
+// Where a ground enemy stands before the spawner tells it its spot (on the first use of a copy
+// the spot comes only after its activation): deep under the terrace, beyond any aim's reach.
+constexpr Vector3 kParked{0, -5000, 0};
+
+void Park(DroppingBot& bot) {
+    bot.x = kParked.x;
+    bot.yStart = kParked.y;
+    bot.z = kParked.z;
+}
+
 // Tagged and layered so that bullets score, hurt and stop on it; its health reports kind `index`.
 TerraceRoboHealth* MakeTerraceBot(GameObject& root, int index, const Terrace::Foe& foe) {
     root.tag = "TerraceBot";
@@ -162,6 +172,7 @@ ObjectTemplate MineBotTemplate() {
                 auto* animator = root.AddComponent<Animator>();
                 animator->controller = MineAnimation();
                 auto* mine = root.AddComponent<MineBot>();
+                Park(*mine);
                 GameObject* body = GameObject::Create("Body", &root.transform());
                 BuildMineBody(*body);
                 mine->mainGo = body;
@@ -181,6 +192,7 @@ ObjectTemplate MechBotTemplate() {
                 col->radius = 6;
                 col->height = 21;
                 auto* mech = root.AddComponent<MechBot>();
+                Park(*mech);
                 GameObject* body = GameObject::Create("Body", &root.transform());
                 BuildMechBody(*body, *mech);
                 mech->mainGo = body;
@@ -202,6 +214,7 @@ ObjectTemplate TurretTemplate() {
                 auto* animator = root.AddComponent<Animator>();
                 animator->controller = TurretAnimation();
                 auto* turret = root.AddComponent<Turret>();
+                Park(*turret);
                 GameObject* body = GameObject::Create("Body", &root.transform());
                 turret->gunEnd = BuildTurretBody(*body);
                 turret->mainGo = body;

@@ -81,11 +81,12 @@ Quorin::XR::VRRaycaster* BuildGaze(GameObject& head, bool reticle) {
     auto* c = canvas->GetComponent<Canvas>();
     c->renderMode = RenderMode::ScreenSpaceCamera;
     c->worldCamera = head.GetComponent<Camera>();
-    if (reticle) Ui::Picture("Reticle", *canvas, {{0.5f, 0.5f}, {}, {14, 14}}, Color{1, 1, 1, 0.9f});
-    Image* bar = Ui::Picture("GazeBar", *canvas, {{0.5f, 0.5f}, {0, -48}, {160, 14}}, kNeon);
+    // The bar runs through the reticle, over the button it is about to press; the reticle stays on top.
+    Image* bar = Ui::Picture("GazeBar", *canvas, {{0.5f, 0.5f}, {}, {120, 12}}, kNeon);
     bar->type = Image::Type::Filled;
     bar->fillMethod = Image::FillMethod::Horizontal;
     bar->SetEnabled(false);
+    if (reticle) Ui::Picture("Reticle", *canvas, {{0.5f, 0.5f}, {}, {14, 14}}, Color{1, 1, 1, 0.9f});
 
     auto* raycaster = head.AddComponent<Quorin::XR::VRRaycaster>();
     raycaster->progressBar = bar;

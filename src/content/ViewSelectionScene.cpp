@@ -90,6 +90,15 @@ Button* BuildViewCard(GameObject& row, const ViewCard& card, float x, ViewSelect
     return button;
 }
 
+// The tag over the card of the view in use; the screen shows it on that card alone.
+GameObject* BuildCurrentMark(Button& card, Color accent) {
+    Image* tag = Ui::Picture("CurrentView", card.gameObject(), {{0.5f, 1}, {0, 0}, {200, 44}}, accent);
+    tag->raycastTarget = false;
+    Menu::Caption("Label", tag->gameObject(), {Ui::kStretch}, "CURRENT", 26, Color::Hex(0x0A0F1E));
+    tag->gameObject().SetActive(false);
+    return &tag->gameObject();
+}
+
 void BuildPromotions(GameObject& panel, ViewSelectionManager& manager) {
     Menu::Caption("MoreGames", panel, {{0.5f, 0}, {-470, 215}, {360, 60}}, "MORE GAMES", 34, Menu::kMuted,
                   TextAnchor::MiddleRight);
@@ -115,6 +124,7 @@ GameObject* BuildViewChoices(GameObject& screen, ViewSelectionScreen& setup, Vie
     float x = -680;
     for (const ViewCard& card : cards) {
         Button* button = BuildViewCard(*row, card, x, manager);
+        setup.currentMarks.push_back(BuildCurrentMark(*button, card.accent));
         if (card.onClick != &ViewSelectionManager::OnClickNormal && !mouseTurnsHead) setup.buttons.push_back(button);
         x += 340;
     }

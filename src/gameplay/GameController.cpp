@@ -126,10 +126,20 @@ Routine GameController::Timer() {
     if (!InTerraceGameScene()) GameWinOver(true);
 }
 
+// The tutorial line stays for eight seconds and then until the player has destroyed an enemy:
+// only a player who has made a kill has learnt to aim, so a game that ends (or is left) before
+// one shows it again next time.
 Routine GameController::Tutorial() {
     tutorial->SetActive(true);
     co_await WaitRealtime(8);
+    co_await WaitUntil{[this] { return AnyKill() || gameWinOver; }};
     tutorial->SetActive(false);
+    if (!AnyKill()) co_return;
     SaveManager::instance->state.showTutorial = false;
     SaveManager::instance->UpdateState();
+}
+
+bool GameController::AnyKill() const {
+    return (careerRoboSpawn && careerRoboSpawn->totalRobosDestroyed > 0) ||
+           (terraceSpawner && terraceSpawner->totalRobosDestroyed > 0);
 }

@@ -58,6 +58,7 @@ private:
     void EnableSpawners(bool career, bool terrace);
     platform::Routine Timer();
     platform::Routine Tutorial();
+    bool AnyKill() const;  // an enemy has been destroyed in this game
 
     int playerLevel = 0;
     platform::Ref<SaveManager> saveManager;

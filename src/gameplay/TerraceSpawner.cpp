@@ -88,8 +88,8 @@ Routine TerraceSpawner::OpenPortal() {
 Routine TerraceSpawner::SpawnCo(int kind) {
     do {
         co_await WaitSeconds(SpacingOf(kind));
-        ++spawnedRoboCount[At(kind)];
-        Send(kind);
+        // One the pool could not supply is sent again after the next spacing: the target counts it.
+        if (Send(kind)) ++spawnedRoboCount[At(kind)];
     } while (LeftToSend(kind));
 }
 
@@ -106,7 +106,7 @@ float TerraceSpawner::SpacingOf(int kind) const {
 
 // Every enemy comes from the pool without rotation; what it is told is set after its activation
 // steps have run, which is why the enemies read it only after a first short wait.
-void TerraceSpawner::Send(int kind) {
+bool TerraceSpawner::Send(int kind) {
     Vector3 at;
     switch (kind) {
         case kMineBot: {
@@ -121,7 +121,7 @@ void TerraceSpawner::Send(int kind) {
         default: at = FarBoxPoint(); break;
     }
     GameObject* enemy = ObjectsPooler::instance->InstantiatePooledObject(robos.at(At(kind)), at, Quaternion::identity());
-    if (!enemy) return;  // the pool has said why
+    if (!enemy) return false;  // the pool has said why
     if (kind <= kTurret) {
         if (auto* landing = enemy->GetComponent<TerraceLanding>()) {
             landing->x = at.x;
@@ -133,6 +133,7 @@ void TerraceSpawner::Send(int kind) {
         const Waypoints& route = RouteOf(kind == kDrone ? 0 : 2);
         if (auto* follower = enemy->GetComponent<TerraceRoute>()) follower->wayPoints = route.wayPoints;
     }
+    return true;
 }
 
 Vector3 TerraceSpawner::FarBoxPoint() const {

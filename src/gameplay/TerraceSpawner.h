@@ -44,7 +44,7 @@ public:
     std::vector<std::string> robos;             // pool names of the six kinds
     std::vector<RoboCounts> roboCounts;         // the level table: row = career level / 2
     std::vector<int> maxSpawnRobos;             // this game's count per kind
-    std::vector<int> spawnedRoboCount;          // sent so far, per kind
+    std::vector<int> spawnedRoboCount;          // sent so far (the pool supplied them), per kind
     std::vector<int> destroyedCount;            // destroyed so far, per kind
     int totalRobosSpawned = 0;                  // the target: the sum of maxSpawnRobos
     int totalRobosDestroyed = 0;
@@ -87,7 +87,8 @@ private:
     /// SpawnDrone, SpawnSnake): waits its spacing, sends one, and goes on while some are left.
     platform::Routine SpawnCo(int kind);
     float SpacingOf(int kind) const;
-    void Send(int kind);
+    /// False when the pool had none to give.
+    bool Send(int kind);
     platform::Vector3 FarBoxPoint() const;
     const Waypoints& RouteOf(int first) const;
     bool LeftToSend(int kind) const;

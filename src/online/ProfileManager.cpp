@@ -31,6 +31,11 @@ std::string Lower(std::string text) {
 
 void ProfileManager::Start() {
     errorTextGo->SetActive(false);
+    // The error line answers the last Done; once the player types again it has been read.
+    Ref<GameObject> errorLine = errorTextGo;
+    usenameIp->onValueChanged.AddListener([errorLine](const std::string&) {
+        if (errorLine) errorLine->SetActive(false);
+    });
     CheckProfile();
 }
 

@@ -1,9 +1,9 @@
 #include "persistence/SaveManager.h"
 
+#include "persistence/DevKeys.h"
 #include "persistence/PersistentSingleton.h"
 #include "persistence/SaveHelper.h"
 #include "persistence/StoredRecord.h"
-#include "platform/input/Input.h"
 #include "platform/math/Saturating.h"
 
 bool SaveManager::Save() { return platform::PlayerPrefs::SetString(key, SaveHelper::Encrypt(SaveHelper::Serialize(state))); }
@@ -33,8 +33,8 @@ void SaveManager::Start() {
 }
 
 void SaveManager::Update() {
-    // A development key: one more career level. Phones without a keyboard never reach it.
-    if (platform::Input::GetKeyDown(platform::KeyCode::I)) {
+    // A development key: one more career level.
+    if (DevKeyDown(platform::KeyCode::I)) {
         state.playerLevel = platform::SaturatingAdd(state.playerLevel, 1);
         UpdateState();
     }

@@ -1,10 +1,10 @@
 #include "persistence/XRSaveManager.h"
 
+#include "persistence/DevKeys.h"
 #include "persistence/PersistentSingleton.h"
 #include "persistence/StoredRecord.h"
 #include "persistence/XRSaveHelper.h"
 #include "platform/device/Application.h"
-#include "platform/input/Input.h"
 
 namespace Quorin::XR {
 
@@ -33,7 +33,7 @@ void SaveManager::Start() {
 
 void SaveManager::Update() {
     // A development key: forget the stored view settings.
-    if (platform::Input::GetKeyDown(platform::KeyCode::D)) ResetSave();
+    if (DevKeyDown(platform::KeyCode::D)) ResetSave();
 }
 
 }  // namespace Quorin::XR

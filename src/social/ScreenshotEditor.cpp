@@ -7,18 +7,10 @@
 #include "platform/scene/Find.h"
 #include "platform/storage/FileIO.h"
 #include "platform/storage/UserFolders.h"
-#include "platform/ui/InputField.h"
 
 using namespace platform;
 
 namespace {
-
-// An S typed into a text field is a letter, not a screenshot.
-bool TypingIntoField() {
-    for (InputField* field : FindObjectsOfType<InputField>())
-        if (field->isFocused()) return true;
-    return false;
-}
 
 // However the capture ends (written, failed, or its object deactivated at the wait), the camera
 // draws to the screen again.
@@ -35,7 +27,7 @@ struct ScreenAgain {
 std::string ScreenshotEditor::ScreenshotFolder() { return UserFolders::Combine(UserFolders::Desktop(), "Screenshots/"); }
 
 void ScreenshotEditor::Update() {
-    if (!Input::GetKeyDown(KeyCode::S) || TypingIntoField()) return;
+    if (!Input::GetShortcutDown(KeyCode::S)) return;
     cam = Camera::main();
     StartRoutine(TakeScreenshot());
 }
@@ -54,12 +46,27 @@ Routine ScreenshotEditor::TakeScreenshot() {
     RenderTexture::active = nullptr;
     const std::vector<std::uint8_t> bytes = ImageConversion::EncodeToPNG(*screenShot);
 
-    ++index;
-    const std::string fileName = "Screenshot_" + std::to_string(rt->width()) + "x" + std::to_string(rt->height()) +
-                                 "_" + std::to_string(index) + ".png";
     const std::string folder = ScreenshotFolder();
-    std::optional<std::string> error = FileIO::CreateDirectories(folder);
-    if (!error) error = FileIO::WriteAllBytes(folder + fileName, bytes);
-    if (error) Log::Warning("screenshot: " + *error);
-    else Log::Info("screenshot written to " + folder + fileName);
+    if (auto error = FileIO::CreateDirectories(folder)) Log::Warning("screenshot: " + *error);
+    else WriteUnderNextFreeNumber(folder, rt->width(), rt->height(), bytes);
+}
+
+// The next number whose file is not there yet: an earlier screenshot, of this run or another,
+// is never replaced.
+void ScreenshotEditor::WriteUnderNextFreeNumber(const std::string& folder, int width, int height,
+                                                const std::vector<std::uint8_t>& bytes) {
+    const std::string prefix = folder + "Screenshot_" + std::to_string(width) + "x" + std::to_string(height) + "_";
+    for (int tries = 0; tries < kMaxTries; ++tries) {
+        ++index;
+        const std::string path = prefix + std::to_string(index) + ".png";
+        bool taken = FileIO::Exists(path);  // looked at first, so earlier runs' files cost no write
+        if (taken) continue;
+        const std::optional<std::string> error = FileIO::WriteNewBytes(path, bytes, taken);
+        if (taken) continue;
+        if (error) Log::Warning("screenshot: " + *error);
+        else if (Application::OfferFile(path, "image/png")) Log::Info("screenshot " + path + " handed to the browser");
+        else Log::Info("screenshot written to " + path);
+        return;
+    }
+    Log::Warning("screenshot: no free number in " + folder);
 }

@@ -7,10 +7,30 @@ using namespace platform;
 
 void FadeManager::FadeIn() { StartRoutine(BeginFade(startCol, endCol, fadeInDuration)); }
 
-void FadeManager::FadeOut(int scene) { StartRoutine(BeginFade(endCol, startCol, fadeOutduration, scene)); }
+void FadeManager::FadeOut(int scene) {
+    if (StartFadeOut()) StartRoutine(BeginFade(endCol, startCol, fadeOutduration, scene));
+}
 
 void FadeManager::FadeOut(const std::string& scene) {
-    StartRoutine(BeginFade(endCol, startCol, fadeOutduration, scene));
+    if (StartFadeOut()) StartRoutine(BeginFade(endCol, startCol, fadeOutduration, scene));
+}
+
+bool FadeManager::StartFadeOut() {
+    if (fadingOut_) return false;
+    fadingOut_ = true;
+    if (fadeImage) {
+        imageTookPresses_ = fadeImage->raycastTarget;
+        fadeImage->raycastTarget = true;
+    }
+    return true;
+}
+
+// The load happens at the end of this frame, after the input of the frame was handled; a scene
+// that cannot be loaded leaves this one usable again.
+void FadeManager::EndFadeOut() {
+    if (!fadingOut_) return;
+    fadingOut_ = false;
+    if (fadeImage) fadeImage->raycastTarget = imageTookPresses_;
 }
 
 Routine FadeManager::BeginFade(Color from, Color to, float duration) {
@@ -18,11 +38,17 @@ Routine FadeManager::BeginFade(Color from, Color to, float duration) {
 }
 
 Routine FadeManager::BeginFade(Color from, Color to, float duration, int scene) {
-    return Fade(from, to, duration, [scene] { SceneManager::LoadScene(scene); });
+    return Fade(from, to, duration, [this, scene] {
+        SceneManager::LoadScene(scene);
+        EndFadeOut();
+    });
 }
 
 Routine FadeManager::BeginFade(Color from, Color to, float duration, std::string scene) {
-    return Fade(from, to, duration, [scene = std::move(scene)] { SceneManager::LoadScene(scene); });
+    return Fade(from, to, duration, [this, scene = std::move(scene)] {
+        SceneManager::LoadScene(scene);
+        EndFadeOut();
+    });
 }
 
 Routine FadeManager::Fade(Color from, Color to, float duration, std::function<void()> finish) {

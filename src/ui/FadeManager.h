@@ -1,5 +1,7 @@
 // The screen fader of a scene: fades a full-screen image from the covering colour to the clear
 // one when the scene starts, and back before it loads another scene. Fades run on real time.
+// While a fade-out runs the image takes every press, so nothing under it acts on the way out,
+// and a second fade-out asked meanwhile is ignored: the first one's scene loads.
 #pragma once
 
 #include <functional>
@@ -28,6 +30,7 @@ public:
     /// Fades to the covering colour, then loads the scene with that build index (or name).
     void FadeOut(int scene);
     void FadeOut(const std::string& scene);
+    bool isFadingOut() const { return fadingOut_; }
 
     /// The three fade routines: they differ only in what they do once the fade is over.
     platform::Routine BeginFade(platform::Color from, platform::Color to, float duration);
@@ -35,5 +38,11 @@ public:
     platform::Routine BeginFade(platform::Color from, platform::Color to, float duration, std::string scene);
 
 private:
+    /// False when a fade-out runs already; else the image starts taking the presses.
+    bool StartFadeOut();
+    void EndFadeOut();
     platform::Routine Fade(platform::Color from, platform::Color to, float duration, std::function<void()> finish);
+
+    bool fadingOut_ = false;
+    bool imageTookPresses_ = false;  // what the image's raycastTarget was before the fade-out
 };

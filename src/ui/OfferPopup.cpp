@@ -1,6 +1,10 @@
 #include "ui/OfferPopup.h"
 
 #include "analytics/CustomAnalytics.h"
+#include "persistence/SaveManager.h"
+#include "platform/log/Log.h"
+#include "platform/math/Saturating.h"
+#include "ui/DisplayMessage.h"
 
 using namespace platform;
 
@@ -12,6 +16,16 @@ void OfferPopup::ShowEnergyOfferPanel(float delay) {
 void OfferPopup::ShowTokensOfferPanel(float delay) {
     CustomAnalytics::LogEvent("ShowTokensOffer");
     StartRoutine(ShowTokensOfferPanelCo(delay));
+}
+
+void OfferPopup::GrantTokens(int tokens) {
+    SaveManager& save = *SaveManager::instance;
+    save.state.tokens = SaturatingAdd(save.state.tokens, tokens);
+    save.UpdateState();
+    Log::Info("reward: " + std::to_string(tokens) + " tokens for a watched video, " + std::to_string(save.state.tokens) +
+              " in all");
+    CustomAnalytics::LogEvent("RewardTokens");
+    if (DisplayMessage::instance) DisplayMessage::instance->ShowMsg("+" + std::to_string(tokens) + " TOKENS");
 }
 
 void OfferPopup::OnClickNoThanks() {

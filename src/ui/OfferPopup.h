@@ -1,5 +1,6 @@
 // The offer panel: energy or tokens for watching an ad, shown after a delay of real time. The
-// request is counted in analytics when it is made, even if the panel never opens.
+// request is counted in analytics when it is made, even if the panel never opens. A tokens video
+// watched to the end pays freeTokens.
 #pragma once
 
 #include "platform/scene/Component.h"
@@ -12,6 +13,11 @@ public:
     platform::Ref<platform::GameObject> offerPanel;
     platform::Ref<platform::GameObject> freeEnergyAdBtn;
     platform::Ref<platform::GameObject> freeTokensAdBtn;
+    int freeTokens = 100;  ///< what the tokens offer's video pays
+
+    /// A watched tokens video: the tokens are added and saved at once, logged, and the player
+    /// told. Static, so a reward that arrives after the scene changed is not lost.
+    static void GrantTokens(int tokens);
 
     void Awake() override { instance = this; }
     void Start() override { offerPanel->SetActive(false); }

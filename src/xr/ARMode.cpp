@@ -2,6 +2,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/scene/Transform.h"
+#include "ui/DisplayMessage.h"
 
 using namespace platform;
 
@@ -13,13 +14,18 @@ void ARMode::Start() {
         cam = WebCamTexture::Create(device.name, Screen::width, Screen::height);
         break;
     }
-    if (!cam) return;
+    if (!cam) {
+        tellNoCamera = true;
+        return;
+    }
     cam->Play();
     background->texture = cam;
     arReady = true;
 }
 
 void ARMode::Update() {
+    if (tellNoCamera && DisplayMessage::instance) DisplayMessage::instance->ShowMsg(kNoCameraMessage);
+    tellNoCamera = false;
     if (!arReady) return;
     fit->aspectRatio = static_cast<float>(cam->width()) / static_cast<float>(cam->height());
     Transform& image = background->transform();

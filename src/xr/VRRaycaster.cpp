@@ -9,6 +9,13 @@
 using namespace platform;
 
 namespace Quorin::XR {
+namespace {
+
+// The element was on screen a frame before the ray met it, so the gaze moved onto it rather
+// than it appearing under the gaze (a panel that opens where the player happens to look).
+bool EnteredByTheGaze(const VRInteractive& item) { return item.shownSinceFrame() < Time::frameCount - 1; }
+
+}  // namespace
 
 void VRRaycaster::Start() {
     StartRoutine(Init());
@@ -24,25 +31,33 @@ Routine VRRaycaster::Init() {
 
 void VRRaycaster::Update() {
     if (!init) return;
-    rayOrigin = transform().position();
-    RaycastHit hit;
-    VRInteractive* item = nullptr;
-    if (Physics::Raycast(rayOrigin, transform().forward(), hit, rayCastRange))
-        if (GameObject* go = hit.gameObject()) item = go->GetComponent<VRInteractive>();
-    if (item) {
+    const bool lookedLastFrame = lastLookFrame == Time::frameCount - 1;
+    lastLookFrame = Time::frameCount;
+    if (VRInteractive* item = LookedAt()) {
         if (current.get() != item) {
             current = item;
+            entered = lookedLastFrame && EnteredByTheGaze(*item);
             progressBar->SetFillAmount(0);
             progressBar->SetEnabled(false);
         }
+        if (!entered) return;  // resting where it was when it came into view, or since a press
         progressBar->SetEnabled(true);
         OnPointerEnter(*current);
         return;
     }
     pointerEnterSound = false;
     current = nullptr;
+    entered = false;
     progressBar->SetFillAmount(0);
     progressBar->SetEnabled(false);
+}
+
+VRInteractive* VRRaycaster::LookedAt() {
+    rayOrigin = transform().position();
+    RaycastHit hit;
+    if (!Physics::Raycast(rayOrigin, transform().forward(), hit, rayCastRange)) return nullptr;
+    GameObject* go = hit.gameObject();
+    return go ? go->GetComponent<VRInteractive>() : nullptr;
 }
 
 void VRRaycaster::OnPointerEnter(VRInteractive& item) {
@@ -61,6 +76,8 @@ void VRRaycaster::OnPointerEnter(VRInteractive& item) {
 void VRRaycaster::OnPointerSelect(VRInteractive& item) {
     PlayAudio(gazeSelectClip, 0.75f);
     progressBar->SetFillAmount(0);
+    progressBar->SetEnabled(false);
+    entered = false;  // the next press needs the gaze to leave and come back
     Interaction(item);
 }
 

@@ -1,9 +1,12 @@
 // VRRaycaster: the gaze pointer of the head-mounted views. On the viewing camera it casts a ray
-// along the view every frame; a VRInteractive element under it fills the progress image for one
-// second of real time, then is activated, again each time the bar refills. Nothing happens in the
-// first second after start-up.
+// along the view every frame; a VRInteractive element the gaze has moved onto fills the progress
+// image for one second of real time, then is activated. Only a gaze that entered the element acts:
+// one resting on it when the screen appeared (or when it appeared under the gaze), or held on it
+// after its activation, does nothing until it leaves and comes back. Nothing happens in the first
+// second after start-up.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
@@ -30,9 +33,13 @@ public:
 
     /// The element under the gaze, or null.
     VRInteractive* gazed() const { return current.get(); }
+    /// The gaze entered the element under it and is filling the bar toward a press.
+    bool dwelling() const { return current && entered; }
 
 private:
     platform::Routine Init();
+    /// The element the ray meets first, if that carries VRInteractive.
+    VRInteractive* LookedAt();
     void OnPointerEnter(VRInteractive& item);
     void OnPointerSelect(VRInteractive& item);
     void Interaction(VRInteractive& item);
@@ -41,6 +48,8 @@ private:
     platform::Ref<VRInteractive> current;
     bool pointerEnterSound = false;
     bool init = false;
+    bool entered = false;              // the gaze moved onto `current` and it has not fired since
+    std::int64_t lastLookFrame = -1;   // the frame of the latest ray
 };
 
 }  // namespace Quorin::XR

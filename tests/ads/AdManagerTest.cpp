@@ -20,6 +20,7 @@
 #include "support/TempDir.h"
 #include "support/EngineFixture.h"
 #include "ui/DisplayMessage.h"
+#include "ui/OfferPopup.h"
 
 using namespace platform;
 
@@ -93,9 +94,10 @@ TEST_F(AdManagerTest, TheAdaptersStartTheirSdksWithTheAndroidIdsAndLoadInOrder) 
     bool named = false;
     for (Text* text : banner->GetComponentsInChildren<Text>()) {
         EXPECT_EQ(text->text.find("zentara-banner"), std::string::npos) << "no id on screen: " << text->text;
-        named = named || text->text == "VR AR ZENTARA";
+        EXPECT_NE(text->text, "VR AR ZENTARA") << "the banner advertises our other games, not this one";
+        named = named || text->text == "KAVRIK";
     }
-    EXPECT_TRUE(named) << "the banner is our house ad";
+    EXPECT_TRUE(named) << "the banner is our house ad for another of our games";
 }
 
 TEST_F(AdManagerTest, TheVideoNetworkServesFirstAndTheMobileAdStaysLoadedForLater) {
@@ -163,7 +165,50 @@ TEST_F(AdManagerTest, AClosedMobileInterstitialIsDestroyedAndThePreloadedOneServ
     EXPECT_TRUE(AdNetwork::showingFullScreen());
 }
 
-TEST_F(AdManagerTest, WatchingAdsToTheEndChangesNoSavedValue) {
+// The tokens offer's video pays only when it is watched to the end, on either network; the
+// interstitials never pay.
+struct RewardCase {
+    const char* name;
+    const char* videoFill;
+    const char* videoResult;
+    bool mobileRewards;
+    int tokens;
+};
+
+void PrintTo(const RewardCase& c, std::ostream* out) { *out << c.name; }
+
+class RewardedAdTest : public AdManagerTest, public ::testing::WithParamInterface<RewardCase> {};
+
+TEST_P(RewardedAdTest, AWatchedVideoGrantsTheOffersTokensAndOtherwiseNothing) {
+    const RewardCase& c = GetParam();
+    Settings::Set("ads.sdk.videoResult", c.videoResult);
+    Settings::Set("ads.sdk.mobileRewards", c.mobileRewards ? "true" : "false");
+    Start(c.videoFill, "always");
+    events.clear();
+    manager->RewardAd([] { OfferPopup::GrantTokens(100); });
+    RunSeconds(5.1);
+    EXPECT_FALSE(AdNetwork::showingFullScreen());
+    EXPECT_EQ(SaveManager::instance->state.tokens, c.tokens);
+    SaveManager::instance->Load();
+    EXPECT_EQ(SaveManager::instance->state.tokens, c.tokens) << "saved at once";
+    EXPECT_EQ(Logged("RewardTokens"), c.tokens ? 1 : 0);
+    if (c.tokens) EXPECT_EQ(toast->infoTxt->text, "+100 TOKENS");
+
+    // A finished interstitial afterwards pays nothing more.
+    manager->ShowInterstitialAd();
+    RunSeconds(5.1);
+    EXPECT_EQ(SaveManager::instance->state.tokens, c.tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, RewardedAdTest,
+                         ::testing::Values(RewardCase{"VideoFinished", "always", "finished", true, 100},
+                                           RewardCase{"VideoSkipped", "always", "skipped", true, 0},
+                                           RewardCase{"VideoFailed", "always", "failed", true, 0},
+                                           RewardCase{"MobileRewarded", "never", "finished", true, 100},
+                                           RewardCase{"MobileClosedEarly", "never", "finished", false, 0}),
+                         [](const ::testing::TestParamInfo<RewardCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AdManagerTest, WatchingAdsWithoutAnOfferChangesNoSavedValue) {
     Start("always", "always");
     const std::string before = PlayerPrefs::GetString(SaveManager::key);
     manager->RewardAd();  // the video network's rewarded placement

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameRun.h"
+#include "platform/log/Log.h"
+#include "platform/settings/Settings.h"
+
 using zentara::GameOptions;
 using zentara::ParseGameOptions;
 using zentara::ViewChoice;
@@ -89,4 +93,23 @@ TEST(GameOptions, BadInputIsRefusedWithAClearError) {
         EXPECT_FALSE(parsed.ok()) << c.args[0];
         EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos) << parsed.error;
     }
+}
+
+// [autoplay] player picks how the game's own --autoplay aims; a wrong value is named and the
+// perfect player plays.
+TEST(GameOptions, TheAutoplaySettingChoosesThePlayerThatAims) {
+    struct Case {
+        const char* value;
+        zentara::AutoplayPlayer player;
+        bool warned;
+    } cases[] = {{"perfect", zentara::AutoplayPlayer::perfect, false},
+                 {"human", zentara::AutoplayPlayer::human, false},
+                 {"sniper", zentara::AutoplayPlayer::perfect, true}};
+    for (const Case& c : cases) {
+        platform::Settings::SetString("autoplay.player", c.value);
+        platform::LogCapture log;
+        EXPECT_EQ(zentara::SetupFrom(ParseGameOptions({"--autoplay"}).options).player, c.player) << c.value;
+        EXPECT_EQ(log.text().find("autoplay.player is perfect or human, not \"sniper\"") != std::string::npos, c.warned);
+    }
+    platform::Settings::Reset();
 }

@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "support/TempDir.h"
@@ -29,8 +30,9 @@ protected:
         session.reset();
         PlayerPrefs::Close();
     }
-    void Start(ViewChoice view, int level = 2) {
+    void Start(ViewChoice view, int level = 2, AutoplayPlayer player = AutoplayPlayer::perfect) {
         GameSetup setup;
+        setup.player = player;
         setup.level = level;
         setup.view = view;
         setup.seed = 21;
@@ -71,6 +73,17 @@ protected:
         }
         return best;
     }
+    /// A robot that can be hit is on the main camera's picture.
+    bool RobotOnScreen() const {
+        for (auto& copy : ObjectsPooler::instance->pooledObjectList) {
+            if (!copy || !copy->activeInHierarchy() || !copy->GetComponent<RoboHealth>()) continue;
+            if (!copy->GetComponent<Collider>()->enabled()) continue;
+            const Vector3 v = Camera::main()->WorldToViewportPoint(copy->transform().position());
+            if (v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1) return true;
+        }
+        return false;
+    }
+    int Score() const { return GameController::instance->score; }
     /// Plays until a robot has been in view for a while; the largest turn of one frame, degrees.
     float PlayAndMeasureTurns(int frames) {
         float largest = 0;
@@ -126,6 +139,55 @@ TEST_F(AutoplayTest, GyroViewTurnsTheHeadThatTheGameReads) {
     EXPECT_EQ(Eye().localRotation(), HeadTracker::rotation());
     EXPECT_LE(largest, Autoplay{}.maxTurnRate * app.frameTime() + 0.05f);
     EXPECT_LT(OffTarget(), 4.0f);
+}
+
+TEST_F(AutoplayTest, TheHumanHitsOnlyAReactionTimeAfterARobotComesOnScreenAndTurnsAtAHandsSpeed) {
+    Start(ViewChoice::normal, 2, AutoplayPlayer::human);
+    int frame = 0, firstOnScreen = -1, firstHit = -1;
+    float largest = 0;
+    while (session->results().empty() && frame < 300 * 50) {
+        const Vector3 before = GameController::instance ? Eye().forward() : Vector3::forward();
+        Frame();
+        ++frame;
+        if (!GameController::instance || !GameController::instance->camDrag) continue;
+        largest = std::max(largest, Vector3::Angle(before, Eye().forward()));
+        if (firstOnScreen < 0 && RobotOnScreen()) firstOnScreen = frame;
+        if (firstHit < 0 && Score() > 0) firstHit = frame;
+    }
+    ASSERT_GE(firstOnScreen, 0);
+    ASSERT_GT(firstHit, firstOnScreen);
+    EXPECT_GE((firstHit - firstOnScreen) * app.frameTime(), Autoplay{}.reactionSeconds);
+    EXPECT_LE(largest, Autoplay{}.hand.maxTurnRate() * app.frameTime() + 0.05f);
+    ASSERT_EQ(session->results().size(), 1u);
+    EXPECT_TRUE(session->results().front().win) << "a level-2 game is one a person wins";
+}
+
+// A camera that shows almost nothing: the human, who plays from the picture, has nothing to
+// follow (the cross only crosses a robot by chance); the perfect player, who knows where every
+// robot is, keeps on one most of the time all the same.
+TEST_F(AutoplayTest, TheHumanSeesOnlyWhatTheCameraShows) {
+    for (AutoplayPlayer player : {AutoplayPlayer::human, AutoplayPlayer::perfect}) {
+        SCOPED_TRACE(std::string(AutoplayPlayerName(player)));
+        session.reset();
+        Engine::Shutdown();
+        Start(ViewChoice::normal, 2, player);
+        int onTarget = 0, frames = 0;
+        for (; frames < 20 * 50 && session->results().empty(); ++frames) {
+            if (Camera::main()) Camera::main()->fieldOfView = 0.2f;
+            Frame();
+            if (frames > 5 * 50) onTarget += OffTarget() < 3.0f;
+        }
+        const float share = static_cast<float>(onTarget) / (frames - 5 * 50);
+        if (player == AutoplayPlayer::human) EXPECT_LT(share, 0.1f);
+        else EXPECT_GT(share, 0.5f);
+    }
+}
+
+TEST(AutoplayPlayer, NamesReadBackAndOthersAreRefused) {
+    for (AutoplayPlayer player : {AutoplayPlayer::perfect, AutoplayPlayer::human})
+        EXPECT_EQ(AutoplayPlayerFromName(AutoplayPlayerName(player)), player);
+    EXPECT_EQ(AutoplayPlayerFromName("Human"), std::nullopt);
+    EXPECT_EQ(AutoplayPlayerFromName(""), std::nullopt);
 }
 
 }  // namespace

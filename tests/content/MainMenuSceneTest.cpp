@@ -11,6 +11,7 @@
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "ui/FadeManager.h"
@@ -20,6 +21,7 @@
 #include "ui/menus/NHomeManager.h"
 #include "ui/menus/XRMenu.h"
 #include "xr/ModeSelector.h"
+#include "xr/VRInteractive.h"
 #include "xr/VRRaycaster.h"
 
 using namespace platform;
@@ -303,7 +305,7 @@ TEST_F(HeadTrackedHomeTest, ItsButtonsWorkWithTheMouse) {
     EXPECT_EQ(ActiveScene(), Scenes::kGame);
 }
 
-TEST_F(HeadTrackedHomeTest, AGazeThatRestsOnAButtonPressesIt) {
+TEST_F(HeadTrackedHomeTest, AGazeThatMovesOntoAButtonAndRestsThereForASecondPressesIt) {
     OpenHeadTracked();
     Selectable* views = Control("ViewSelection");
     ASSERT_NE(views, nullptr);
@@ -319,6 +321,34 @@ TEST_F(HeadTrackedHomeTest, AGazeThatRestsOnAButtonPressesIt) {
     ASSERT_NE(head->GetComponent<Quorin::XR::VRRaycaster>()->gazed(), nullptr) << "the ray finds the button";
     EXPECT_EQ(ActiveScene(), Scenes::kMainMenu) << "not before the dwell time";
     ASSERT_TRUE(RunUntilAnswered([this] { return ActiveScene() == Scenes::kViewSelection; }, 10));
+}
+
+// Back home after a game the head still points where it did: at CAREER, say. That is not a
+// press; only moving off and back on is.
+TEST_F(HeadTrackedHomeTest, AHomeOpenedWithTheGazeOnCareerStartsNoGameUntilTheGazeComesBack) {
+    OpenHeadTracked();
+    InputFeed::SetHeadOrientation(Quaternion::identity());
+    Frames(1);
+    Selectable* career = Control("Career");
+    ASSERT_NE(career, nullptr);
+    int presses = 0;
+    career->GetComponent<Button>()->onClick.AddListener([&presses] { ++presses; });
+    Camera* head = Camera::main();
+    const Vector3 target = career->transform().TransformPoint(career->GetComponent<BoxCollider>()->center);
+    const Quaternion onCareer = Quaternion::LookRotation(target - head->transform().position());
+    InputFeed::SetHeadOrientation(onCareer);
+    Frames(1);  // resting on it before the gaze wakes
+    RunSeconds(10);
+    auto* gaze = head->GetComponent<Quorin::XR::VRRaycaster>();
+    EXPECT_EQ(gaze->gazed(), career->GetComponent<Quorin::XR::VRInteractive>()) << "the reticle is on CAREER";
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(ActiveScene(), Scenes::kMainMenu);
+
+    InputFeed::SetHeadOrientation(Quaternion::Euler(0, 90, 0));  // off every button
+    Frames(2);
+    InputFeed::SetHeadOrientation(onCareer);
+    ASSERT_TRUE(RunUntilAnswered([&presses] { return presses > 0; }, 10));
+    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(HeadTrackedHomeTest, TheBackKeyStartsTheFadeToViewSelectionAsTheAppQuits) {

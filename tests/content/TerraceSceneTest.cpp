@@ -159,6 +159,24 @@ TEST_F(TerraceSceneTest, ALevelOneGameSendsAllSixKindsAndEachComesIntoPlay) {
     EXPECT_TRUE(cracked);
 }
 
+// A copy's first activation comes before the spawner tells it its spot: where it waits then is
+// the template's, and a live collider there must not stand in the player's line of fire.
+TEST_F(TerraceSceneTest, AGroundEnemyNeverWaitsInsideThePlayerNotEvenOnItsFirstUse) {
+    TerraceSpawner& t = LoadAtLevel(1);
+    std::set<std::string> seen;
+    for (int frame = 0; frame < 60 * 50 && seen.size() < 3; ++frame) {
+        Frames(1);
+        for (const char* name : {"MineBot", "MechBot", "Turret"})
+            for (GameObject* copy : Copies(name)) {
+                if (!copy->activeInHierarchy()) continue;
+                seen.insert(name);
+                EXPECT_GT(Vector3::Distance(copy->transform().position(), t.player->position()), 25.0f)
+                    << name << " in frame " << frame;
+            }
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
 TEST_F(TerraceSceneTest, SceneThreeIsTheGameSceneWithTheTablesLastRowUnderMultiplayerRules) {
     TerraceSpawner& t = LoadAtLevel(2, Scenes::kTerraceGame);
     EXPECT_EQ(SceneManager::GetActiveScene().name, Scenes::kTerraceGameName);

@@ -124,6 +124,11 @@ TEST_F(ViewSelectionSceneTest, AnEmptyNameAsksForOneAndSendsNothing) {
     EXPECT_EQ(Progress().userName, "");
     Frames(20);
     for (const ReceivedRequest& r : scripted->requests()) EXPECT_NE(r.path, kUpdateUser);
+    EXPECT_EQ(ErrorLine(), "Please Enter User Name") << "it stays until the player types";
+    ASSERT_TRUE(Click("NameField"));
+    InputFeed::TypeText("A");
+    Frames(1);
+    EXPECT_EQ(ErrorLine(), "") << "typing again clears it";
 }
 
 TEST_F(ViewSelectionSceneTest, EveryReplyButExactlyUpdatesuccessLeavesTheErrorLineAndTheDoneButton) {
@@ -267,6 +272,42 @@ TEST_F(ViewChoiceTest, EachViewIsSavedInBothRecordsLoggedAndFadesToTheHomeScene)
         ExpectSaved(c);
         ASSERT_TRUE(RunUntilAnswered([&] { return ActiveScene() == Scenes::kMainMenu; }, 10));
         EXPECT_EQ(events.front(), c.event);
+    }
+}
+
+TEST_F(ViewChoiceTest, ChoicesClickedWhileTheFadeOutRunsDoNothing) {
+    Permission::SetGranted(Permission::kCamera, true);
+    platform::Selectable* gyro = Control("Gyro");
+    platform::Selectable* vr = Control("VR");
+    ASSERT_TRUE(gyro && vr);
+    ASSERT_TRUE(Click("Normal"));
+    ASSERT_TRUE(FadeManager::instance->isFadingOut());
+    Click(*gyro);  // two more within a tenth of a second, well inside the fade
+    Click(*vr);
+    EXPECT_EQ(events, std::vector<std::string>{"Normal"});
+    ExpectSaved({"Normal", false, false, false, "Normal"});
+    ASSERT_TRUE(RunUntilAnswered([&] { return ActiveScene() == Scenes::kMainMenu; }, 10));
+    EXPECT_EQ(events, std::vector<std::string>{"Normal"});
+}
+
+TEST_F(ViewChoiceTest, TheCardOfTheViewInUseIsMarkedAndNoOther) {
+    const char* const cards[] = {"Normal", "Gyro", "VR", "AR", "AV"};
+    for (const ViewCase& c : {ViewCase{"Normal", false, false, false, ""}, ViewCase{"Gyro", true, false, false, ""},
+                              ViewCase{"VR", true, true, false, ""}, ViewCase{"AR", true, false, true, ""},
+                              ViewCase{"AV", true, true, true, ""}}) {
+        SCOPED_TRACE(c.button);
+        Progress().gyroMode = c.gyroMode;
+        Quorin::XR::SaveManager::Instance->state.vrModeOn = c.vrModeOn;
+        Quorin::XR::SaveManager::Instance->state.arModeOn = c.arModeOn;
+        Load(Scenes::kViewSelection);
+        Frames(2);
+        for (const char* card : cards) {
+            Selectable* control = Control(card);
+            ASSERT_NE(control, nullptr);
+            Transform* mark = control->transform().Find("CurrentView");
+            ASSERT_NE(mark, nullptr);
+            EXPECT_EQ(mark->gameObject().activeInHierarchy(), std::string(card) == c.button) << card;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // one object per name across scene loads.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "enemies/effects/ColorPulse.h"
 #include "enemies/effects/CrackRotate.h"
 #include "enemies/effects/DoNotDestroyOnLoad_perName.h"
@@ -124,6 +126,25 @@ TEST_F(SceneEffectsTest, ColorPulseSwingsATextOnRealTimeAndRunsWithoutAnyWidgetA
     }
     Frames(120);
     EXPECT_TRUE(bare->isActiveAndEnabled());
+}
+
+TEST_F(SceneEffectsTest, ColorPulseWithoutASwingTimeChangesColourAFrameEach) {
+    for (float time : {0.0f, -2.0f, std::nanf("")}) {
+        SCOPED_TRACE(time);
+        GameObject* label = Make("Label");
+        label->SetActive(false);
+        auto* text = label->AddComponent<Text>();
+        auto* pulse = label->AddComponent<ColorPulse>();
+        pulse->colors = {Color::red(), Color::blue()};
+        pulse->transitionTime = time;
+        label->SetActive(true);  // ran into itself without end here
+        EXPECT_EQ(text->color, Color::blue());
+        for (Color next : {Color::red(), Color::blue(), Color::red()}) {
+            Frames(1);
+            EXPECT_EQ(text->color, next);
+        }
+        Destroy(label);
+    }
 }
 
 TEST_F(SceneEffectsTest, CrackRotateGivesAWholeDegreeRollAndNothingElse) {

@@ -145,20 +145,44 @@ TEST_F(GameControllerTest, ACareerGameHasNoCountdown) {
     EXPECT_FALSE(s.controller->gameWinOver);
 }
 
-TEST_F(GameControllerTest, TheTutorialShowsForEightRealSecondsThenClearsTheSavedFlag) {
+// The line stays eight real seconds, and after them until the first kill, which clears the flag.
+TEST_F(GameControllerTest, TheTutorialStaysEightRealSecondsAndThenUntilTheFirstKill) {
+    struct Case {
+        double killAt;   // real seconds after the first frame
+        double goneAt;   // when the line is first seen hidden
+    } cases[] = {{1, 8}, {20, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killAt);
+        Engine::Shutdown();
+        Prepare(2, 0, false, false, true);
+        GameScene& s = LoadGame();
+        Time::timeScale = 0;  // real time counts, not game time
+        Frames(1);
+        EXPECT_TRUE(s.tutorial->activeSelf());
+        RunSeconds(c.killAt);
+        EXPECT_TRUE(s.tutorial->activeSelf());
+        s.career->RoboDestroyed(0);
+        RunSeconds(c.goneAt - c.killAt - 0.1);
+        EXPECT_TRUE(s.tutorial->activeSelf());
+        EXPECT_TRUE(Progress().showTutorial);
+        RunSeconds(0.2);
+        EXPECT_FALSE(s.tutorial->activeSelf());
+        EXPECT_FALSE(Progress().showTutorial);
+        SaveManager::instance->Load();
+        EXPECT_FALSE(Progress().showTutorial) << "stored, not only in memory";
+    }
+}
+
+TEST_F(GameControllerTest, AGameThatEndsBeforeAnyKillHidesTheTutorialButKeepsItDue) {
     Prepare(2, 0, false, false, true);
     GameScene& s = LoadGame();
-    Time::timeScale = 0;
     Frames(1);
-    EXPECT_TRUE(s.tutorial->activeSelf());
-    RunSeconds(7.9);
-    EXPECT_TRUE(s.tutorial->activeSelf());
-    EXPECT_TRUE(Progress().showTutorial);
-    RunSeconds(0.2);
+    RunSeconds(9);
+    EXPECT_TRUE(s.tutorial->activeSelf()) << "no kill yet";
+    s.controller->GameWinOver(false);
+    Frames(2);
     EXPECT_FALSE(s.tutorial->activeSelf());
-    EXPECT_FALSE(Progress().showTutorial);
-    SaveManager::instance->Load();
-    EXPECT_FALSE(Progress().showTutorial) << "stored, not only in memory";
+    EXPECT_TRUE(Progress().showTutorial);
 }
 
 TEST_F(GameControllerTest, TheTutorialIsSkippedInTheHeadMountedAndPassthroughViewsButStaysDue) {
@@ -187,6 +211,7 @@ TEST_F(GameControllerTest, TheCountdownAndTheTutorialRunSideBySide) {
     Frames(1);
     EXPECT_TRUE(s.tutorial->activeSelf());
     EXPECT_EQ(s.controller->timeText->text, "45");
+    s.career->RoboDestroyed(0);
     RunSeconds(8.1);
     EXPECT_FALSE(s.tutorial->activeSelf());
     EXPECT_EQ(s.controller->timeText->text, "37");

@@ -223,6 +223,24 @@ TEST_F(TerraceSpawnerTest, MoreMechBotsThanSpotsShareSpotsWithOneWarningInsteadO
     EXPECT_NE(warnings[0].find("mech bot spots"), std::string::npos);
 }
 
+TEST_F(TerraceSpawnerTest, AnEnemyThePoolCannotSupplyIsSentOnceACopyIsFreeSoTheLevelCanStillBeWon) {
+    LogCapture log;
+    terraceOptions.perKind = 2;  // and the pool does not grow
+    GameScene& s = Terrace(1, {{{4, 0, 0, 0, 0, 0}}});
+    RunSeconds(20);
+    ASSERT_EQ(ActiveTerraceBots(s).size(), 2u);
+    EXPECT_EQ(s.terrace->spawnedRoboCount[kMineBot], 2) << "only what the pool gave counts as sent";
+    EXPECT_FALSE(log.LinesAt(Log::Level::warning).empty()) << "the pool said it had none";
+    for (GameObject* bot : ActiveTerraceBots(s)) Kill(*bot);
+    EXPECT_EQ(Tally(s), "ROBOS 2/4");
+    ASSERT_TRUE(UntilAllSent(s));
+    const std::vector<GameObject*> late = ActiveTerraceBots(s);
+    ASSERT_EQ(late.size(), 2u);
+    for (GameObject* bot : late) Kill(*bot);
+    EXPECT_EQ(Tally(s), "ROBOS 4/4");
+    EXPECT_TRUE(s.controller->gameWinOver);
+}
+
 TEST_F(TerraceSpawnerTest, TheSpawnerGoesOnSendingAfterALossUntilTheSceneChanges) {
     GameScene& s = Terrace(1, {{{3, 0, 0, 0, 0, 0}}});
     s.controller->GameWinOver(false);

@@ -105,6 +105,7 @@ TEST_F(SaveManagerTest, TheViewManagerKeepsTheScreenAwakeAtSixtyFramesBeforeItsF
 }
 
 TEST_F(SaveManagerTest, DevelopmentKeysRaiseTheLevelAndForgetTheViewSettings) {
+    platform::Settings::Set("dev.keys", "true");
     MakeManagers();
     Frames(1);
     platform::InputFeed::TapKey(platform::KeyCode::I);
@@ -119,6 +120,16 @@ TEST_F(SaveManagerTest, DevelopmentKeysRaiseTheLevelAndForgetTheViewSettings) {
     EXPECT_FALSE(PlayerPrefs::HasKey("xr"));
     EXPECT_TRUE(Quorin::XR::SaveManager::Instance->state.useGyro) << "the record in memory stays";
     EXPECT_EQ(Stored().playerLevel, 2) << "D leaves the progress alone";
+}
+
+TEST_F(SaveManagerTest, ThePlayersBuildIgnoresTheDevelopmentKeys) {
+    MakeManagers();
+    Frames(1);
+    platform::InputFeed::TapKey(platform::KeyCode::I);
+    platform::InputFeed::TapKey(platform::KeyCode::D);
+    Frames(2);
+    EXPECT_EQ(Stored().playerLevel, 1);
+    EXPECT_TRUE(PlayerPrefs::HasKey("xr"));
 }
 
 TEST_F(SaveManagerTest, AWriteThatDoesNotLandKeepsTheChangeInMemory) {

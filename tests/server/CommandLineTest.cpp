@@ -1,5 +1,6 @@
 // zentara-server's options, the roster file, and where GET /json takes its country from.
 #include "CommandLine.h"
+#include "CountryLocator.h"
 #include "Country.h"
 #include "Roster.h"
 
@@ -118,6 +119,21 @@ TEST(Country, PrefersTheOptionThenLcAllThenLang) {
     EXPECT_EQ(ServerCountry(""), "US");
     unsetenv("LANG");
     EXPECT_EQ(ServerCountry(""), "US");
+}
+
+TEST(CommandLine, LocatesCallersWithTheInstalledDatabasesAndTrustsTheProxiesNamed) {
+    CommandLine defaults = ParseCommandLine({});
+    EXPECT_EQ(defaults.config.geoIpFolder, kDefaultGeoIpFolder);
+    EXPECT_TRUE(defaults.config.trustedProxies.empty()) << "no peer may name another client unless configured";
+
+    CommandLine line = ParseCommandLine({"--geoip", "none", "--trusted-proxy", "10.0.0.0/8", "--trusted-proxy", "::1"});
+    EXPECT_EQ(line.config.geoIpFolder, "");
+    ASSERT_EQ(line.config.trustedProxies.size(), 2u);
+    EXPECT_TRUE(line.config.trustedProxies[0].Contains(*IpAddress::Parse("10.9.8.7")));
+    EXPECT_TRUE(line.config.trustedProxies[1].Contains(*IpAddress::Parse("::1")));
+    EXPECT_EQ(ParseCommandLine({"--geoip", "/srv/geo"}).config.geoIpFolder, "/srv/geo");
+    for (const char* bad : {"10.0.0.0/33", "balancer", ""})
+        EXPECT_THROW(ParseCommandLine({"--trusted-proxy", bad}), std::invalid_argument) << bad;
 }
 
 }  // namespace

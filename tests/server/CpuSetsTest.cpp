@@ -108,6 +108,10 @@ std::vector<std::vector<int>> CpusOfThreadsNamed(const std::string& name) {
     return found;
 }
 
+// libmicrohttpd names its threads after their role: a pool of workers, or one thread that does it
+// all when the server has a single HTTP thread (as on a machine of two CPUs, one set apart).
+const char* HttpThreadName(unsigned httpThreads) { return httpThreads > 1 ? "MHD-worker" : "MHD-single"; }
+
 // Threads name themselves once they run, which may be after the server is up: waits until
 // `count` threads have the name (failing after a long while), then gives their CPUs.
 std::vector<std::vector<int>> CpusOfThreadsNamed(const std::string& name, size_t count) {
@@ -143,7 +147,7 @@ TEST(CpuSets, ASqliteServerKeepsItsWriterAndFlushersOnTheCpusSetApart) {
         const Expected expected[] = {{"zs-writer", 1, storage},
                                      {"zs-flusher", 2, storage},
                                      {"zs-checkpoint", 1, others},
-                                     {"MHD-worker", server.HttpThreads(), others}};
+                                     {HttpThreadName(server.HttpThreads()), server.HttpThreads(), others}};
         for (const Expected& e : expected)
             for (const auto& threadCpus : CpusOfThreadsNamed(e.name, e.count)) EXPECT_EQ(threadCpus, e.cpus) << e.name;
         EXPECT_EQ(CpusOf(ThisThreadId()), allowed) << "the thread that started the server gets its CPUs back";
@@ -157,7 +161,8 @@ TEST(CpuSets, ASqliteServerKeepsItsWriterAndFlushersOnTheCpusSetApart) {
     Server shared(config);
     EXPECT_EQ(shared.StorageCpus(), 0u);
     EXPECT_EQ(shared.HttpThreads(), allowed.size());
-    for (auto [name, count] : {std::pair<const char*, size_t>{"zs-writer", 1}, {"zs-flusher", 2}, {"MHD-worker", allowed.size()}})
+    for (auto [name, count] : {std::pair<const char*, size_t>{"zs-writer", 1}, {"zs-flusher", 2},
+                                {HttpThreadName(shared.HttpThreads()), shared.HttpThreads()}})
         for (const auto& threadCpus : CpusOfThreadsNamed(name, count)) EXPECT_EQ(threadCpus, allowed) << name;
 }
 

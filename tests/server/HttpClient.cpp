@@ -46,6 +46,18 @@ HttpReply HttpClient::Get(std::string_view path) {
     return Perform(path);
 }
 
+HttpReply HttpClient::Get(std::string_view path, const std::vector<std::string>& headers, const std::string& sourceAddress) {
+    CURL* curl = static_cast<CURL*>(curl_);
+    curl_easy_reset(curl);
+    curl_slist* list = nullptr;
+    for (const std::string& header : headers) list = curl_slist_append(list, header.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+    if (!sourceAddress.empty()) curl_easy_setopt(curl, CURLOPT_INTERFACE, sourceAddress.c_str());
+    HttpReply reply = Perform(path);
+    curl_slist_free_all(list);
+    return reply;
+}
+
 HttpReply HttpClient::Perform(std::string_view path) {
     CURL* curl = static_cast<CURL*>(curl_);
     std::string url = baseUrl_ + std::string(path);

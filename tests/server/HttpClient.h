@@ -27,6 +27,9 @@ public:
     HttpReply Post(std::string_view path, std::string_view body,
                    std::string_view contentType = "application/x-www-form-urlencoded", bool chunked = false);
     HttpReply Get(std::string_view path);
+    /// A GET with extra header lines ("Name: value"), sent from `sourceAddress` (a loopback
+    /// address such as 127.0.0.2) when given.
+    HttpReply Get(std::string_view path, const std::vector<std::string>& headers, const std::string& sourceAddress = "");
 
 private:
     HttpReply Perform(std::string_view path);

@@ -116,6 +116,71 @@ TEST_F(NotifyManagerTest, OneThatCameDueWhileTheGameWasClosedIsShownAtTheNextSta
     EXPECT_TRUE(LocalNotifications::Pending().empty());
 }
 
+// A timer's --show-reminder process holding the reminders: the game leaves them alone until
+// it is done, then finds the file as that process left it.
+TEST_F(NotifyManagerTest, WhileAnotherProcessHoldsTheRemindersTheGameShowsNoneOfThem) {
+    StartScene();
+    Clock::Advance(86000 * kSecond);
+    {
+        const ReminderStore::Lock held = ReminderStore::Lock::Take(/*wait=*/false);
+        ASSERT_EQ(held.state(), ReminderStore::Lock::State::Held) << held.error();
+        const ReminderStore::Lock second = ReminderStore::Lock::Take(/*wait=*/false);
+        EXPECT_EQ(second.state(), ReminderStore::Lock::State::Busy) << "one holder at a time";
+        EXPECT_NE(second.error().find("in use"), std::string::npos) << second.error();
+        Frames(3);
+        EXPECT_TRUE(LocalNotifications::shown().empty());
+        EXPECT_EQ(LocalNotifications::Pending().size(), 1u);
+    }
+    Frames(1);
+    EXPECT_EQ(LocalNotifications::shown().size(), 1u);
+    EXPECT_TRUE(LocalNotifications::Pending().empty());
+}
+
+std::string OneEntry(const std::string& due, const std::string& color, const std::string& timer) {
+    return R"({"reminders": [{"id": 4, "due": )" + due + R"(, "title": "t", "message": "m", "ticker": "k",
+        "sound": true, "vibrate": false, "light": true, "smallIcon": "star", "color": )" + color +
+           R"(, "largeIcon": "app_icon", "timer": ")" + timer + R"("}]})";
+}
+
+TEST(ReminderStore, EveryFieldIsHeldToItsRange) {
+    const std::string white = "[1, 1, 1, 1]";
+    struct Case {
+        std::string due, timer;
+        bool kept;
+    };
+    const std::string latest = std::to_string(ReminderStore::kLatestDueTicks);
+    const Case cases[] = {
+        {"0", "", true},
+        {latest, "zentara-reminder-0123abcd-4", true},
+        {"638000000000000000", "zentara-reminder-0123abcd-m4", true},
+        {"9223372036854775807", "", false},  // would overflow when the timer's grace is added
+        {std::to_string(ReminderStore::kLatestDueTicks + 1), "", false},
+        {"-1", "", false},
+        {"638000000000000000", "dbus.service", false},  // the game stops only timers it made
+        {"638000000000000000", "zentara-reminder-0123abcd-4 x", false},
+        {"638000000000000000", "zentara-reminder-0123ABCD-4", false},
+        {"638000000000000000", "zentara-reminder-0123abc-4", false},
+        {"638000000000000000", "zentara-reminder-0123abcd-", false},
+        {"638000000000000000", "zentara-reminder-0123abcd-m", false},
+        {"638000000000000000", "zentara-reminder-0123abcd-4/../../x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.due + " " + c.timer);
+        EXPECT_EQ(ReminderStore::FromJson(OneEntry(c.due, white, c.timer)).size(), c.kept ? 1u : 0u);
+    }
+}
+
+TEST(ReminderStore, AColourOutOfRangeIsClampedAndTheEntryOutlivesTheNextLoad) {
+    const std::vector<Reminder> first = ReminderStore::FromJson(OneEntry("42", "[1e300, -5, 0.25, 1]", ""));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].params.smallIconColor, Color(1, 0, 0.25f, 1));
+    const std::vector<Reminder> again = ReminderStore::FromJson(ReminderStore::ToJson(first));
+    ASSERT_EQ(again.size(), 1u) << ReminderStore::ToJson(first);
+    EXPECT_EQ(again[0].params.smallIconColor, Color(1, 0, 0.25f, 1));
+    EXPECT_EQ(again[0].params.smallIcon, NotificationIcon::Star);
+    EXPECT_TRUE(ReminderStore::FromJson(OneEntry("42", R"([1, "1", 1, 1])", "")).empty());
+}
+
 TEST(ReminderStore, AHostileFileCostsOnlyWhatIsWrongInIt) {
     Reminder good;
     good.params.id = 3;

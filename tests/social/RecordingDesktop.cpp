@@ -100,18 +100,20 @@ void ReadServiceProperties(sd_bus_message* m, RecordingDesktop::TimerStart& t) {
         while (sd_bus_message_enter_container(m, 'r', "sv") > 0) {
             const char* name = nullptr;
             sd_bus_message_read(m, "s", &name);
-            if (std::string(name) == "ExecStart") {
-                sd_bus_message_enter_container(m, 'v', "a(sasb)");
-                sd_bus_message_enter_container(m, 'a', "(sasb)");
-                if (sd_bus_message_enter_container(m, 'r', "sasb") > 0) {
+            if (std::string(name) == "ExecStartEx") {
+                sd_bus_message_enter_container(m, 'v', "a(sasas)");
+                sd_bus_message_enter_container(m, 'a', "(sasas)");
+                if (sd_bus_message_enter_container(m, 'r', "sasas") > 0) {
                     const char* path = nullptr;
                     char** argv = nullptr;
-                    int ignore = 0;
+                    char** flags = nullptr;
                     sd_bus_message_read(m, "s", &path);
                     sd_bus_message_read_strv(m, &argv);
-                    sd_bus_message_read(m, "b", &ignore);
+                    sd_bus_message_read_strv(m, &flags);
                     for (char** a = argv; a && *a; ++a) t.execStart.push_back(*a), free(*a);
+                    for (char** f = flags; f && *f; ++f) t.execFlags.push_back(*f), free(*f);
                     free(argv);
+                    free(flags);
                     sd_bus_message_exit_container(m);
                 }
                 sd_bus_message_exit_container(m);

@@ -1,8 +1,8 @@
 // A private session bus for the reminder tests: a dbus-daemon of the test's own, and on it a
 // small desktop that records what it is asked: a notification service
 // (org.freedesktop.Notifications) and, when asked for, a user systemd manager that keeps the
-// timers it is given (StartTransientUnit, StopUnit) without running them. The test runs a
-// timer's command itself, as the timer would at its time.
+// timers it is given (StartTransientUnit with ExecStartEx, StopUnit) without running them. The
+// test runs a timer's command itself, as the timer would at its time.
 #pragma once
 
 #include <sys/types.h>
@@ -33,6 +33,7 @@ public:
         std::vector<std::string> onCalendar;
         std::string service;
         std::vector<std::string> execStart;  // the argv of the service
+        std::vector<std::string> execFlags;  // how systemd is to run it ("no-env-expand")
     };
 
     /// Starts the bus and the recorder; `withSystemd` adds the user manager. `address()` is

@@ -88,11 +88,36 @@ TEST_F(ScreenshotEditorTest, AFailedWriteLeavesTheCameraOnTheScreen) {
     home.Write("Desktop", "a file where the desktop folder belongs");
     PressS();
     EXPECT_EQ(camera->targetTexture, nullptr);
-    EXPECT_EQ(editor->index, 1);
-    // The next capture, once the folder can be made, goes on counting.
+    EXPECT_EQ(editor->index, 0) << "no file, no number used";
+    // The next capture, once the folder can be made, is written.
     std::filesystem::remove(home / "Desktop");
     PressS();
-    EXPECT_EQ(Shots(home / "Desktop/Screenshots"), std::vector<std::string>{"Screenshot_1280x720_2.png"});
+    EXPECT_EQ(Shots(home / "Desktop/Screenshots"), std::vector<std::string>{"Screenshot_1280x720_1.png"});
+}
+
+// Every scene and every run starts counting again: the numbers already on the desktop are
+// skipped, whichever run or scene wrote them, and no earlier file is replaced.
+TEST_F(ScreenshotEditorTest, ANewSceneOrRunTakesTheNextFreeNumber) {
+    const std::string folder = home / "Desktop/Screenshots";
+    PressS();
+    PressS();
+    const auto firstRun = FileIO::ReadAllBytes(folder + "/Screenshot_1280x720_1.png");
+    ASSERT_TRUE(firstRun);
+    Destroy(&editor->gameObject());  // the next scene (or the next run) has an editor of its own
+    Frames(1);
+    home.Write("Desktop/Screenshots/Screenshot_1280x720_4.png", "someone else's picture");
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0, 0, 1, 1);
+    editor = MakeWith<ScreenshotEditor>("ScreenshotEditor");
+    PressS();
+    PressS();
+    EXPECT_EQ(Shots(folder), (std::vector<std::string>{"Screenshot_1280x720_1.png", "Screenshot_1280x720_2.png",
+                                                       "Screenshot_1280x720_3.png", "Screenshot_1280x720_4.png",
+                                                       "Screenshot_1280x720_5.png"}));
+    EXPECT_EQ(FileIO::ReadAllBytes(folder + "/Screenshot_1280x720_1.png"), firstRun);
+    EXPECT_EQ(FileIO::ReadAllText(folder + "/Screenshot_1280x720_4.png"), "someone else's picture");
+    EXPECT_NE(FileIO::ReadAllBytes(folder + "/Screenshot_1280x720_5.png"), firstRun) << "the new scene's picture";
+    EXPECT_EQ(editor->index, 5);
 }
 
 TEST_F(ScreenshotEditorTest, WithoutAMainCameraAPressDoesNothing) {

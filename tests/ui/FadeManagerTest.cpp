@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 #include "support/EngineFixture.h"
@@ -110,6 +112,26 @@ TEST_F(FadeManagerTest, TwoFadeOutsLoadWhenTheFirstEnds) {
     RunSeconds(0.56);
     EXPECT_EQ(ActiveScene(), 1);
     RunSeconds(1);
+    EXPECT_EQ(ActiveScene(), 1);
+}
+
+TEST_F(FadeManagerTest, TheImageTakesThePressesWhileAFadeOutRunsAndASecondFadeOutIsIgnored) {
+    Open();
+    fader->fadeImage->raycastTarget = false;  // a fade-in lets presses through
+    RunSeconds(1.5);
+    LogCapture log;
+    fader->FadeOut(7);  // no such scene
+    EXPECT_TRUE(fader->isFadingOut());
+    EXPECT_TRUE(fader->fadeImage->raycastTarget);
+    RunSeconds(0.5);
+    fader->FadeOut(1);
+    RunSeconds(0.6);
+    EXPECT_EQ(ActiveScene(), 2) << "the first fade-out's scene was asked, not the second's";
+    EXPECT_EQ(log.LinesAt(Log::Level::warning).size(), 1u);
+    EXPECT_FALSE(fader->isFadingOut());
+    EXPECT_FALSE(fader->fadeImage->raycastTarget) << "a scene that cannot load leaves this one usable";
+    fader->FadeOut(1);
+    RunSeconds(1.1);
     EXPECT_EQ(ActiveScene(), 1);
 }
 

@@ -43,7 +43,8 @@ TEST_F(KeyPadInputTest, KeysTypeTheirCharactersDeleteAndClearTakeThemOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         field->SetText("");
-        for (Key key : c.keys) (keypad->*key)();
+        // std::invoke: unoptimised, GCC 12's UBSan checks the wrong object for `(keypad->*key)()` here.
+        for (Key key : c.keys) std::invoke(key, *keypad);
         EXPECT_EQ(field->text(), c.text);
     }
 }

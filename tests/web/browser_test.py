@@ -2,7 +2,8 @@
 page served by the real game server on 127.0.0.1 (its SQLite database read back), one player's
 first start and later visits in order: the first screen, a typed name, registration, a career
 game by taps, a touch drag, the save across a reload, the head turned by the device orientation
-in the gyro and VR views, VR's two halves, and AR over the fake camera.
+in the gyro and VR views, VR's two halves, AR over the fake camera, the share panel with the
+clipboard when the browser has no share sheet of its own, and a screenshot downloaded.
 
 Usage: browser_test.py SITE_DIR SERVER_PROGRAM   (prints "N passed, N failed")"""
 
@@ -48,8 +49,12 @@ class PlayerVisits(unittest.TestCase):
         cls.page = cls.browser.page()
         cls.page.send("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=False)
         cls.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        cls.page.send("Browser.grantPermissions", permissions=["videoCapture", "notifications", "sensors"],
+        cls.page.send("Browser.grantPermissions",
+                      permissions=["videoCapture", "notifications", "sensors", "clipboardReadWrite", "clipboardSanitizedWrite"],
                       origin=f"http://127.0.0.1:{cls.port}")
+        cls.downloads = os.path.join(cls.folder, "downloads")
+        os.makedirs(cls.downloads)
+        cls.page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=cls.downloads)
         cls.page.enable_orientation_sensor()
         cls.url = f"http://127.0.0.1:{cls.port}/"
         cls.page.navigate(cls.url)
@@ -76,14 +81,27 @@ class PlayerVisits(unittest.TestCase):
         def reachable(status):
             if self.control(status, name) is not None:
                 return True
-            for popup in ("Close", "NoThanks"):
-                if popup != name and self.control(status, popup) is not None:
-                    self.tap_at(status, self.control(status, popup))
-                    self.page.wait_frames(20)
-                    break
+            self.close_popup(status, name)
             return False
         status = self.status(f"a usable {name}", reachable)
         return self.tap_at(status, self.control(status, name))
+
+    def close_popup(self, status, keep=None):
+        """Closes an offer or an ad over the screen once its close button can be used."""
+        for popup in ("Close", "NoThanks"):
+            if popup != keep and self.control(status, popup) is not None:
+                self.tap_at(status, self.control(status, popup))
+                self.page.wait_frames(20)
+                return
+
+    def reach_scene(self, what, scenes):
+        """Waits for one of the scenes, closing what pops up on the way (an ad before a game)."""
+        def arrived(status):
+            if status["scene"] in scenes:
+                return True
+            self.close_popup(status)
+            return False
+        return self.status(what, arrived)
 
     def tap_at(self, status, entry):
         left, top, width, height = self.page.canvas_box()
@@ -155,7 +173,7 @@ class PlayerVisits(unittest.TestCase):
         self.status("the home menu", lambda s: s["scene"] == "1_MainMenu")
         self.tap_control("Career")
         self.tap_control("PlayCareer")
-        self.status("a career game", lambda s: s["scene"] in GAME_SCENES)
+        self.reach_scene("a career game", GAME_SCENES)
 
     def test_4_touch_drag_turns_the_view(self):
         before = self.status("a camera in the game", lambda s: s["scene"] in GAME_SCENES and "cameraEuler" in s)["cameraEuler"]
@@ -216,6 +234,36 @@ class PlayerVisits(unittest.TestCase):
             frames = self.page.evaluate("Module.zentaraPage.cameraFrames || 0")
         self.assertGreaterEqual(frames, 5, "no pictures from the fake camera")
         self.page.screenshot(os.path.join(self.folder, "ar.png"))
+
+    def test_91_share_falls_back_to_the_panel_and_copies_through_the_clipboard(self):
+        self.visit_with_view("Normal")
+        if self.page.evaluate("!!(navigator.share && navigator.canShare)"):
+            self.skipTest("this browser has a share sheet of its own, which a headless run cannot close")
+        self.tap_control("ShareButton")
+        self.tap_control("Copy text")
+        self.page.wait_for("the text on the clipboard", lambda s: self.page.evaluate("Module.zentaraPage.copiedText || 0") > 0)
+        copied = self.page.evaluate("navigator.clipboard.readText()")
+        self.assertIn("GooglePlay: ", copied)
+        self.tap_control("Copy image")
+        self.page.wait_for("the picture on the clipboard",
+                           lambda s: self.page.evaluate("Module.zentaraPage.copiedImages || 0") > 0)
+        types = self.page.evaluate("navigator.clipboard.read().then(items => items.flatMap(i => i.types))")
+        self.assertIn("image/png", types)
+        self.tap_control("Close")
+        self.status("the share panel closed", lambda s: self.control(s, "Copy text") is None)
+
+    def test_92_a_screenshot_is_downloaded(self):
+        self.page.key("s", "KeyS", 83)
+        deadline = time.monotonic() + 60
+        names = []
+        while time.monotonic() < deadline and not names:
+            names = [n for n in os.listdir(self.downloads) if n.endswith(".png")]
+            time.sleep(0.1)
+        self.assertEqual(names, [f"Screenshot_{WIDTH}x{HEIGHT}_1.png"])
+        with open(os.path.join(self.downloads, names[0]), "rb") as picture:
+            head = picture.read(24)
+        self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual((int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")), (WIDTH, HEIGHT))
 
 
 def main():

@@ -8,6 +8,7 @@
 #include "platform/ui/RawImage.h"
 #include "support/EngineFixture.h"
 #include "support/MathExpect.h"
+#include "ui/DisplayMessage.h"
 #include "xr/ARMode.h"
 
 using namespace platform;
@@ -52,6 +53,32 @@ TEST_F(ARModeTest, TheFirstBackCameraInTheListOpens) {
     EXPECT_EQ(ar->camera()->requestedWidth(), Screen::width);
     EXPECT_EQ(ar->camera()->requestedHeight(), Screen::height);
     EXPECT_EQ(ar->background->texture, ar->camera());
+}
+
+TEST_F(ARModeTest, WithoutABackCameraAToastSaysThatNoCameraWasFound) {
+    struct Case {
+        const char* name;
+        std::vector<SyntheticCamera> cameras;
+        bool toast;
+    };
+    for (const Case& c : {Case{"None", {}, true}, Case{"OnlyAFrontOne", {Cam("Front", true)}, true},
+                          Case{"ABackOne", {Cam("Back", false)}, false}}) {
+        SCOPED_TRACE(c.name);
+        WebCamTexture::ResetForTests();
+        for (const SyntheticCamera& cam : c.cameras) WebCamTexture::AddSyntheticCamera(cam);
+        GameObject* info = Make("Info");
+        auto* toast = info->AddComponent<DisplayMessage>();
+        toast->infoGo = Make("Panel", &info->transform());
+        toast->infoTxt = Make("Text", &toast->infoGo->transform())->AddComponent<Text>();
+        ARMode* ar = Passthrough();
+        Frames(2);
+        EXPECT_EQ(toast->infoGo->activeSelf(), c.toast);
+        EXPECT_EQ(toast->infoTxt->text, c.toast ? "No camera was found" : "");
+        EXPECT_EQ(ar->ready(), !c.toast);
+        Destroy(info);
+        Destroy(&ar->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(ARModeTest, TheFitterFollowsTheSizeTheCameraReports) {

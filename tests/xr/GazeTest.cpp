@@ -45,8 +45,23 @@ protected:
         return button;
     }
     void LookAt(float x) { gaze->transform().LookAt(Vector3{x, 0, 10}); }
-    /// Runs up to the first frame of the gaze (the first after the starting second).
-    void StartGazing() { ASSERT_TRUE(RunUntil([&] { return gaze->gazed() != nullptr; }, 30)); }
+    /// Looks away through the starting second, then moves the gaze onto x: runs up to the
+    /// first frame of that gaze.
+    void StartGazing(float x = 0) {
+        LookAt(kAway);
+        while (Time::realtimeSinceStartup < 1.15) Frames(1);
+        LookAt(x);
+        Frames(1);
+        ASSERT_NE(gaze->gazed(), nullptr);
+        ASSERT_TRUE(gaze->dwelling());
+    }
+    /// Off everything for a frame, then back on x.
+    void LeaveAndComeBack(float x) {
+        LookAt(kAway);
+        Frames(1);
+        LookAt(x);
+    }
+    static constexpr float kAway = 40;
 
     VRRaycaster* gaze;
     Image* bar;
@@ -80,11 +95,45 @@ TEST_F(GazeTest, TheBarFillsInASecondOfRealTimeAndTheClickComesTheFrameAfter) {
     EXPECT_EQ(Audio::PlayCount("GazeOver"), 1);  // still the same gaze
 }
 
-TEST_F(GazeTest, AHeldGazeClicksAgainEachTimeTheBarRefills) {
+TEST_F(GazeTest, AHeldGazePressesOnceAndAgainOnlyAfterLeavingAndComingBack) {
     Element("Play", 0);
     StartGazing();
     Frames(24);  // 2.5 s on the button
+    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_FALSE(bar->enabled()) << "no bar fills toward a press that cannot come";
+    LeaveAndComeBack(0);
+    Frames(11);
     EXPECT_EQ(clicks.size(), 2u);
+}
+
+// The gaze acts only where it moved: a button under it when the screen came up, or one that
+// comes up under it, waits for the gaze to leave and return.
+TEST_F(GazeTest, AButtonUnderTheRestingGazeWaitsForTheGazeToEnterIt) {
+    struct Case {
+        const char* name;
+        bool appearsLater;  // shown after the gaze woke, where it already looks
+    };
+    for (const Case& c : {Case{"RestingWhenTheScreenOpens", false}, Case{"AppearingUnderTheGaze", true}}) {
+        SCOPED_TRACE(c.name);
+        clicks.clear();
+        const int soundsBefore = Audio::PlayCount("GazeOver");
+        Button* button = Element(c.name, 0);
+        if (c.appearsLater) {
+            button->gameObject().SetActive(false);
+            Frames(20);
+            button->gameObject().SetActive(true);
+        }
+        Frames(60);  // six seconds on it
+        EXPECT_TRUE(clicks.empty());
+        EXPECT_FALSE(gaze->dwelling());
+        EXPECT_FALSE(bar->enabled());
+        EXPECT_EQ(Audio::PlayCount("GazeOver"), soundsBefore);
+        LeaveAndComeBack(0);
+        Frames(11);
+        EXPECT_EQ(clicks, std::vector<std::string>{c.name});
+        button->gameObject().SetActive(false);
+        Frames(1);
+    }
 }
 
 TEST_F(GazeTest, TheBarFillsAsFastWhileTheGameIsPaused) {
@@ -98,8 +147,7 @@ TEST_F(GazeTest, TheBarFillsAsFastWhileTheGameIsPaused) {
 TEST_F(GazeTest, AColliderWithoutVRInteractiveIsLikeNoHit) {
     Element("Plain", 0, false);
     Element("Play", 5);
-    LookAt(5);
-    StartGazing();
+    StartGazing(5);
     Frames(3);
     LookAt(0);
     Frames(1);
@@ -113,8 +161,7 @@ TEST_F(GazeTest, AColliderWithoutVRInteractiveIsLikeNoHit) {
 TEST_F(GazeTest, MovingStraightToAnotherElementRestartsTheBarWithoutTheSound) {
     Element("Left", -1.2f);
     Element("Right", 1.2f);
-    LookAt(-1.2f);
-    StartGazing();
+    StartGazing(-1.2f);
     Frames(5);
     LookAt(1.2f);
     Frames(1);
@@ -122,9 +169,7 @@ TEST_F(GazeTest, MovingStraightToAnotherElementRestartsTheBarWithoutTheSound) {
     EXPECT_EQ(Audio::PlayCount("GazeOver"), 1);
     Frames(10);
     EXPECT_EQ(clicks, std::vector<std::string>{"Right"});
-    LookAt(40);  // away from everything, then back: a new gaze, a new sound
-    Frames(1);
-    LookAt(1.2f);
+    LeaveAndComeBack(1.2f);  // away from everything, then back: a new gaze, a new sound
     Frames(1);
     EXPECT_EQ(Audio::PlayCount("GazeOver"), 2);
 }
@@ -140,6 +185,7 @@ TEST_F(GazeTest, ATogglePartFlipsAndAnElementWithBothIsAButton) {
     StartGazing();
     Frames(10);
     EXPECT_FALSE(toggle->isOn());
+    LeaveAndComeBack(0);
     Frames(11);
     EXPECT_TRUE(toggle->isOn());
 
@@ -147,6 +193,7 @@ TEST_F(GazeTest, ATogglePartFlipsAndAnElementWithBothIsAButton) {
     int pressed = 0;
     button->onClick.AddListener([&] { ++pressed; });
     item->Button = true;
+    LeaveAndComeBack(0);
     Frames(11);
     EXPECT_EQ(pressed, 1);
     EXPECT_TRUE(toggle->isOn());

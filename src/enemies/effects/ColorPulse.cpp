@@ -16,6 +16,11 @@ void ColorPulse::OnEnable() {
 Routine ColorPulse::LerpToColor(std::size_t to) {
     const std::size_t from = 1 - to;
     timer = 0;
+    // A swing of no length (or none at all: NaN) is a change of colour, a frame each.
+    if (!(transitionTime > 0)) {
+        Show(colors.at(to));
+        co_await NextFrame{};
+    }
     while (timer < transitionTime) {
         timer += Time::unscaledDeltaTime;
         Show(Color::Lerp(colors.at(from), colors.at(to), timer / transitionTime));

@@ -16,7 +16,7 @@ class Text;
 class ColorPulse : public platform::Component {
 public:
     std::vector<platform::Color> colors;  ///< at least 2: [0] and [1] are the ends of the swing
-    float transitionTime = 1;             ///< seconds of one swing
+    float transitionTime = 1;             ///< seconds of one swing; 0 or less: the colour jumps each frame
 
     void OnEnable() override;
     void OnDisable() override { StopAllRoutines(); }

@@ -7,6 +7,11 @@ void Application::OpenURL(const std::string& url) {
     if (urlOpener) urlOpener(url);
 }
 
+bool Application::OpenFolder(const std::string& folderUrl, std::string* why) {
+    openedUrls_.push_back(folderUrl);
+    return !folderOpener || folderOpener(folderUrl, why);
+}
+
 void Application::ResetForTests() {
     quitRequested_ = false;
     focused_ = true;

@@ -21,6 +21,20 @@ public:
     static const std::vector<std::string>& openedUrls() { return openedUrls_; }
     /// Set by the desktop backend; headless runs only record.
     static inline void (*urlOpener)(const std::string&) = nullptr;
+    /// Shows a folder (its file:// address) in the desktop's file manager. False, with the reason
+    /// in *why, when nothing could open it; headless runs record it with the URLs and say yes.
+    static bool OpenFolder(const std::string& folderUrl, std::string* why = nullptr);
+    /// Set by the desktop backend.
+    static inline bool (*folderOpener)(const std::string& folderUrl, std::string* why) = nullptr;
+
+    /// Hands a file the game wrote for the player (a screenshot) to them where the files of the
+    /// game are out of their reach: the browser downloads it. False where the file stays where
+    /// it was written (desktop, headless), which is already where the player finds it.
+    static bool OfferFile(const std::string& path, const std::string& mimeType) {
+        return fileOffer && fileOffer(path, mimeType);
+    }
+    /// Set by the web backend.
+    static inline bool (*fileOffer)(const std::string& path, const std::string& mimeType) = nullptr;
 
     /// Engine: the backend reports focus changes through this.
     static void SetFocused(bool focused) { focused_ = focused; }

@@ -78,6 +78,13 @@ bool Input::GetKey(KeyCode key) { return Valid(key) && S().held[Index(key)]; }
 bool Input::GetKeyDown(KeyCode key) { return Valid(key) && S().down[Index(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return Valid(key) && S().up[Index(key)]; }
 
+void Input::HoldTextFocus(const void* field, bool held) {
+    if (held) S().textHolders.insert(field);
+    else S().textHolders.erase(field);
+}
+bool Input::textFocused() { return !S().textHolders.empty(); }
+bool Input::GetShortcutDown(KeyCode key) { return GetKeyDown(key) && !textFocused(); }
+
 bool Input::GetKey(std::string_view name) {
     auto key = Named(name);
     return key && GetKey(*key);

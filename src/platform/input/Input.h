@@ -69,6 +69,14 @@ public:
     static inline Gyroscope gyro;
     /// Text typed this frame: characters, '\b' for backspace, '\n' for return.
     static const std::string& inputString();
+
+    /// A text field takes (`held` true) or gives back the keyboard; `field` names it.
+    static void HoldTextFocus(const void* field, bool held);
+    /// Some text field has the keyboard: the keys type into it.
+    static bool textFocused();
+    /// A key shortcut was pressed: the key went down this frame and no text field has the
+    /// keyboard, so an S typed into a name is a letter and not a screenshot.
+    static bool GetShortcutDown(KeyCode key);
 };
 
 struct SystemInfo {

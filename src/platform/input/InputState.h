@@ -47,6 +47,7 @@ struct InputState {
     Quaternion headReference;
     bool tracking = false;
     std::set<std::string, std::less<>> warned;
+    std::set<const void*> textHolders;  // the text fields that have the keyboard
 };
 
 InputState& Inputs();

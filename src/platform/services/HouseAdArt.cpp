@@ -22,7 +22,8 @@ float LineGlow(float distanceInPixels, float width) {
 }
 
 // u, v in 0..1 from the lower-left corner; the horizon at `horizon`, the sun's size a fraction of the height.
-Color NightAt(float u, float v, float aspect, float horizon, float sunX, float sunRadius, float pixelsHigh) {
+// `scroll` moves the grid that far toward the viewer, in squares.
+Color NightAt(float u, float v, float aspect, float horizon, float sunX, float sunRadius, float pixelsHigh, float scroll) {
     if (v >= horizon) {
         const float up = (v - horizon) / (1 - horizon);
         Color sky = Color::Lerp(kSkyHorizon, kSkyTop, std::sqrt(up));
@@ -42,21 +43,27 @@ Color NightAt(float u, float v, float aspect, float horizon, float sunX, float s
     const float x = (u - 0.5f) * aspect * z;                // across the ground
     const float pixelsPerZ = pixelsHigh * horizon * depth * depth;
     const float pixelsPerX = pixelsHigh * horizon * depth;
-    const float toRow = std::abs(std::fmod(z + 1000.0f, 1.0f) - 0.5f) - 0.5f;
+    const float toRow = std::abs(std::fmod(z + scroll + 1000.0f, 1.0f) - 0.5f) - 0.5f;
     const float toColumn = std::abs(std::fmod(x * 2.0f + 1000.5f, 1.0f) - 0.5f) * 0.5f;
     const float glow = std::max(LineGlow(toRow * pixelsPerZ, 1.6f), LineGlow(toColumn * pixelsPerX, 1.6f));
     const float fade = std::clamp(depth * 1.6f, 0.0f, 1.0f);
     return Add(Color::Lerp(kSkyHorizon, kGround, std::min(1.0f, depth * 3)), kNeonMagenta, glow * fade);
 }
 
+// `sky`, when given, is a picture of the same night whose rows above the horizon are taken as
+// they are: only the ground moves from one frame of the loop to the next.
 std::shared_ptr<Texture2D> Paint(int width, int height, const char* name, float horizon, float sunX, float sunRadius,
-                                 int frame) {
+                                 int frame, float scroll = 0, const Texture2D* sky = nullptr) {
     auto texture = Texture2D::Create(width, height, name);
     const float aspect = static_cast<float>(width) / height;
     for (int y = 0; y < height; ++y) {
+        if (sky && (y + 0.5f) / height >= horizon) {
+            for (int x = 0; x < width; ++x) texture->SetPixel(x, y, sky->GetPixel(x, y));
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             Color c = NightAt((x + 0.5f) / width, (y + 0.5f) / height, aspect, horizon, sunX, sunRadius,
-                              static_cast<float>(height));
+                              static_cast<float>(height), scroll);
             const int edge = std::min({x, y, width - 1 - x, height - 1 - y});
             if (frame > 0 && edge < frame) c = kNeonCyan;
             else if (frame > 0 && edge < frame * 3) c = Add(c, kNeonCyan, 0.5f * LineGlow(static_cast<float>(edge - frame), frame));
@@ -68,9 +75,39 @@ std::shared_ptr<Texture2D> Paint(int width, int height, const char* name, float 
 
 }  // namespace
 
-std::shared_ptr<Texture2D> Poster() {
-    static const std::shared_ptr<Texture2D> poster = Paint(640, 360, "HouseAdPoster", 0.42f, 0.5f, 0.17f, 0);
-    return poster;
+std::shared_ptr<Texture2D> Poster() { return PosterFrame(0); }
+
+// Each frame is painted the first time it is shown, so the first showing spreads the work over
+// its first loop instead of stalling before it starts.
+std::shared_ptr<Texture2D> PosterFrame(int i) {
+    static std::array<std::shared_ptr<Texture2D>, kPosterFrames> frames;
+    const int f = ((i % kPosterFrames) + kPosterFrames) % kPosterFrames;
+    std::shared_ptr<Texture2D>& frame = frames[static_cast<std::size_t>(f)];
+    if (!frame) {
+        const Texture2D* sky = f == 0 ? nullptr : PosterFrame(0).get();
+        frame = Paint(640, 360, "HouseAdPoster", 0.42f, 0.5f, 0.17f, 0, static_cast<float>(f) / kPosterFrames, sky);
+    }
+    return frame;
+}
+
+std::shared_ptr<Texture2D> Robot() {
+    static const std::shared_ptr<Texture2D> robot = [] {
+        constexpr int kSize = 48;
+        auto texture = Texture2D::Create(kSize, kSize, "HouseAdRobot");
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (x + 0.5f) / kSize - 0.5f, dy = (y + 0.5f) / kSize - 0.5f;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                const float eye = std::sqrt(dx * dx + (dy + 0.04f) * (dy + 0.04f) * 4);
+                Color c = Color::clear();
+                if (r < 0.36f) c = eye < 0.1f ? kNeonMagenta : Color{0.05f, 0.06f, 0.12f, 1};
+                else if (r < 0.5f) c = Color{kNeonCyan.r, kNeonCyan.g, kNeonCyan.b, LineGlow((r - 0.38f) * kSize, 2.5f)};
+                texture->SetPixel(x, y, c);
+            }
+        }
+        return texture;
+    }();
+    return robot;
 }
 
 std::shared_ptr<Texture2D> Strip() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "platform/log/Log.h"
 #include "platform/services/ReminderStore.h"
@@ -21,12 +22,15 @@ namespace {
 // running game take over a reminder that has a timer.
 constexpr std::int64_t kTimerGraceTicks = 2 * 60 * Clock::TicksPerSecond;
 constexpr std::int64_t kEarlyTicks = 60 * Clock::TicksPerSecond;
+// A reminder the desktop would not take is offered again after this.
+constexpr std::int64_t kRetryTicks = 60 * Clock::TicksPerSecond;
 
 struct State {
     bool started = false;  // the first poll of the run has looked for reminders that came due meanwhile
     bool desktop = false;
     std::vector<Reminder> pending;
     std::vector<Reminder> shown;
+    std::map<int, std::int64_t> retryAt;  // by id: not offered again before this
 };
 
 State& S() {
@@ -70,41 +74,70 @@ std::vector<std::string> ShowCommand(int id) {
             std::filesystem::absolute(DataDirectory::Resolve()).string()};
 }
 
+// Only ever a timer of ours, whatever the file says.
 void Withdraw(const Reminder& r) {
-    if (r.timerUnit.empty()) return;
+    if (r.timerUnit.empty() || !ReminderStore::IsTimerName(r.timerUnit)) return;
     if (auto error = SessionBus::StopTimer(r.timerUnit)) Warn("cannot stop the timer " + r.timerUnit + ": " + *error);
 }
 
-void Show(const Reminder& r) {
+// The desktop's notification, or only the record without desktop delivery; nothing when the
+// desktop would not take it (the reason goes to *why).
+bool Show(const Reminder& r, std::string* why) {
+    if (S().desktop) {
+        if (auto error = SessionBus::Notify(r.params)) {
+            *why = "cannot show the reminder: " + *error;
+            return false;
+        }
+    }
     S().shown.push_back(r);
-    if (!S().desktop) return;
-    if (auto error = SessionBus::Notify(r.params)) Warn("cannot show the reminder: " + *error);
+    return true;
 }
 
 bool IsDue(const Reminder& r, std::int64_t now, bool atStart) {
+    if (auto retry = S().retryAt.find(r.params.id); retry != S().retryAt.end() && now < retry->second) return false;
     if (r.timerUnit.empty() || atStart) return r.dueUtcTicks <= now;
-    return r.dueUtcTicks + kTimerGraceTicks <= now;
+    return r.dueUtcTicks <= now - kTimerGraceTicks;
 }
 
+// A reminder leaves the file only once it was shown; one the desktop would not take stays for
+// a later try. A frame never waits for the lock: a timer's process that holds it is showing one.
 void ShowDue(std::int64_t now, bool atStart) {
-    std::vector<Reminder> due;
+    const ReminderStore::Lock lock = ReminderStore::Lock::Take(/*wait=*/false);
+    if (lock.state() == ReminderStore::Lock::State::Busy) return;
+    if (lock.state() == ReminderStore::Lock::State::Failed) Warn(lock.error() + "; showing the reminders unlocked");
+    Reload();
+    std::string why;
+    std::vector<Reminder> shown;
     std::erase_if(S().pending, [&](const Reminder& r) {
         if (!IsDue(r, now, atStart)) return false;
-        due.push_back(r);
-        return true;
+        if (Show(r, &why)) {
+            shown.push_back(r);
+            return true;
+        }
+        Warn(why + "; it is offered again in a minute");
+        S().retryAt[r.params.id] = now + kRetryTicks;
+        return false;
     });
-    if (due.empty()) return;
+    if (shown.empty()) return;
     Save();
-    for (const Reminder& r : due) {
-        Withdraw(r);
-        Show(r);
-    }
+    for (const Reminder& r : shown) Withdraw(r);
+}
+
+// The lock for a change that must not be skipped; one that cannot be had at all (an unwritable
+// data directory) lets the change go ahead with a warning: a reminder shown twice is better than
+// one lost.
+ReminderStore::Lock LockToChange() {
+    ReminderStore::Lock lock = ReminderStore::Lock::Take(/*wait=*/true);
+    if (lock.state() != ReminderStore::Lock::State::Held) Warn(lock.error() + "; going on unlocked");
+    return lock;
 }
 
 }  // namespace
 
 int SendNotification(const NotificationParams& params) {
+    const auto lock = LockToChange();
     Reload();
+    S().retryAt.erase(params.id);
     std::erase_if(S().pending, [&](const Reminder& r) {
         if (r.params.id != params.id) return false;
         Withdraw(r);
@@ -132,6 +165,7 @@ int SendNotification(const NotificationParams& params) {
 }
 
 void CancelAllNotifications() {
+    const auto lock = LockToChange();
     Reload();
     for (const Reminder& r : S().pending) Withdraw(r);
     S().pending.clear();
@@ -163,20 +197,20 @@ bool desktopDelivery() { return S().desktop; }
 const std::vector<Reminder>& shown() { return S().shown; }
 
 int ShowDueReminder(int id, std::string* why) {
+    const ReminderStore::Lock lock = LockToChange();
     Reload();
     const std::int64_t now = Clock::UtcNowTicks();
     auto it = std::find_if(S().pending.begin(), S().pending.end(), [&](const Reminder& r) { return r.params.id == id; });
     // Cancelled, replaced by a later one, or shown by the game already: nothing to do.
     if (it == S().pending.end() || it->dueUtcTicks > now + kEarlyTicks) return 0;
-    const Reminder reminder = *it;
-    S().pending.erase(it);
-    Save();
-    S().shown.push_back(reminder);
-    if (!S().desktop) return 0;
-    if (auto error = SessionBus::Notify(reminder.params)) {
-        if (why) *why = "cannot show the reminder: " + *error;
+    // Not shown: it stays in the file, and the game shows it at its next start.
+    std::string error;
+    if (!Show(*it, &error)) {
+        if (why) *why = error;
         return 1;
     }
+    S().pending.erase(it);
+    Save();
     return 0;
 }
 

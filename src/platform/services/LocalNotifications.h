@@ -60,7 +60,8 @@ bool desktopDelivery();
 const std::vector<Reminder>& shown();
 
 /// What a timer runs: shows the pending reminder `id` if it is due (within a minute) and forgets
-/// it. Returns a process exit code; an error line goes to *why.
+/// it once shown; one that could not be shown stays for the game. Returns a process exit code;
+/// an error line goes to *why.
 int ShowDueReminder(int id, std::string* why);
 
 /// Forgets the run's state (the stored file stays): the next call loads it again, as a new start would.

@@ -1,6 +1,13 @@
 #include "platform/services/ReminderStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
@@ -45,12 +52,24 @@ Int Whole(const json& value) {
     return static_cast<Int>(v);
 }
 
+// Held to 0..1, so that what is written back is a number again (1e300 would become inf, which
+// JSON writes as null).
+float Component(const json& value) {
+    if (!value.is_number()) throw std::invalid_argument("not a number");
+    return static_cast<float>(std::clamp(value.get<double>(), 0.0, 1.0));
+}
+
+bool AllOf(const std::string& text, std::size_t from, const char* allowed) {
+    return from < text.size() && text.find_first_not_of(allowed, from) == std::string::npos;
+}
+
 // Throws on any field of the wrong kind; the caller skips the entry.
 Reminder FromEntry(const json& e) {
     Reminder r;
     NotificationParams& p = r.params;
     p.id = Whole<int>(e.at("id"));
     r.dueUtcTicks = Whole<std::int64_t>(e.at("due"));
+    if (r.dueUtcTicks < 0 || r.dueUtcTicks > kLatestDueTicks) throw std::out_of_range("due");
     p.title = e.at("title").get<std::string>();
     p.message = e.at("message").get<std::string>();
     p.ticker = e.at("ticker").get<std::string>();
@@ -62,13 +81,22 @@ Reminder FromEntry(const json& e) {
     p.smallIcon = *icon;
     const json& c = e.at("color");
     if (!c.is_array() || c.size() != 4) throw std::invalid_argument("color");
-    p.smallIconColor = Color(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>());
+    p.smallIconColor = Color(Component(c[0]), Component(c[1]), Component(c[2]), Component(c[3]));
     p.largeIcon = e.at("largeIcon").get<std::string>();
     r.timerUnit = e.at("timer").get<std::string>();
+    if (!r.timerUnit.empty() && !IsTimerName(r.timerUnit)) throw std::invalid_argument("timer");
     return r;
 }
 
 }  // namespace
+
+bool IsTimerName(const std::string& unit) {
+    static constexpr std::string_view kPrefix = "zentara-reminder-";
+    constexpr std::size_t kKey = kPrefix.size(), kId = kKey + 9;
+    if (unit.size() <= kId || unit.compare(0, kKey, kPrefix) != 0 || unit[kId - 1] != '-') return false;
+    if (unit.find_first_not_of("0123456789abcdef", kKey) != kId - 1) return false;
+    return AllOf(unit, unit[kId] == 'm' ? kId + 1 : kId, "0123456789") && unit.size() - kId <= 11;
+}
 
 std::string Path() {
     const std::string dir = DataDirectory::Resolve();
@@ -113,6 +141,31 @@ std::optional<std::string> Save(const std::vector<Reminder>& reminders) {
     }
     if (auto error = DataDirectory::Ensure(std::filesystem::path(path).parent_path().string())) return error;
     return FileIO::WriteAllText(path, ToJson(reminders));
+}
+
+Lock Lock::Take(bool wait) {
+    const std::string path = Path();
+    if (path.empty()) return {State::Failed, -1, "no data directory for the reminders"};
+    const std::filesystem::path lockPath = std::filesystem::path(path).replace_filename("reminders.lock");
+    if (auto why = DataDirectory::Ensure(lockPath.parent_path().string())) return {State::Failed, -1, *why};
+    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return {State::Failed, -1, "cannot open " + lockPath.string() + ": " + std::strerror(errno)};
+    int r;
+    do r = flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+    while (r != 0 && errno == EINTR);
+    if (r == 0) return {State::Held, fd, ""};
+    const int why = errno;
+    close(fd);
+    if (why == EWOULDBLOCK) return {State::Busy, -1, "the reminders are in use by another process"};
+    return {State::Failed, -1, "cannot lock " + lockPath.string() + ": " + std::strerror(why)};
+}
+
+Lock::Lock(Lock&& other) noexcept : state_(other.state_), fd_(other.fd_), error_(std::move(other.error_)) {
+    other.fd_ = -1;
+}
+
+Lock::~Lock() {
+    if (fd_ >= 0) close(fd_);  // closing lets the lock go
 }
 
 }  // namespace platform::ReminderStore

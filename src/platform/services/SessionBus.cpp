@@ -69,18 +69,20 @@ int AppendHints(sd_bus_message* m, const NotificationParams& p) {
     return r;
 }
 
+// The command goes as it stands: systemd would otherwise replace "$NAME" in it with a variable
+// of its environment, and a data directory or program path may well hold a "$".
 int AppendExecStart(sd_bus_message* m, const std::vector<std::string>& command) {
     std::vector<char*> argv;
     for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     int r = sd_bus_message_open_container(m, 'r', "sv");
-    if (r >= 0) r = sd_bus_message_append(m, "s", "ExecStart");
-    if (r >= 0) r = sd_bus_message_open_container(m, 'v', "a(sasb)");
-    if (r >= 0) r = sd_bus_message_open_container(m, 'a', "(sasb)");
-    if (r >= 0) r = sd_bus_message_open_container(m, 'r', "sasb");
+    if (r >= 0) r = sd_bus_message_append(m, "s", "ExecStartEx");
+    if (r >= 0) r = sd_bus_message_open_container(m, 'v', "a(sasas)");
+    if (r >= 0) r = sd_bus_message_open_container(m, 'a', "(sasas)");
+    if (r >= 0) r = sd_bus_message_open_container(m, 'r', "sasas");
     if (r >= 0) r = sd_bus_message_append(m, "s", command.front().c_str());
     if (r >= 0) r = sd_bus_message_append_strv(m, argv.data());
-    if (r >= 0) r = sd_bus_message_append(m, "b", 0);
+    if (r >= 0) r = sd_bus_message_append(m, "as", 1, "no-env-expand");
     for (int i = 0; i < 4 && r >= 0; ++i) r = sd_bus_message_close_container(m);
     return r;
 }

@@ -118,8 +118,9 @@ void SharePanel::OnClickOpenFolder() {
     std::error_code ec;
     std::filesystem::path file = std::filesystem::absolute(request.files.front(), ec);
     const std::string directory = (ec ? std::filesystem::path(request.files.front()) : file).parent_path().string();
-    Application::OpenURL(FolderUrl(directory));
-    statusText->text = "Opened " + directory;
+    std::string why;
+    if (Application::OpenFolder(FolderUrl(directory), &why)) statusText->text = "Opened " + directory;
+    else statusText->text = "Could not open the folder (" + why + "); the picture is in " + directory;
 }
 
 void SharePanel::OnClickClose() {

@@ -1,7 +1,7 @@
 // The desktop's share sheet: a panel over the game with the shared picture and text, and four
 // buttons: "Copy text" (the clipboard), "Copy image" (the desktop's picture clipboard, where it
-// has one), "Open folder" (the file's folder in the file manager, through the URL opener) and
-// "Close". A new share replaces an open panel; the panel stays across scene loads.
+// has one), "Open folder" (the file's folder in the file manager; the status line says where the
+// picture is when nothing could open it) and "Close". A new share replaces an open panel; the panel stays across scene loads.
 #pragma once
 
 #include "platform/scene/Component.h"

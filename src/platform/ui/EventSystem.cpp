@@ -154,9 +154,8 @@ void EventSystem::ReleaseLetGo() {
             continue;
         }
         const auto& touches = Input::touches();
-        // Copied out of the binding: clang 14 cannot capture a structured binding.
-        const int finger = id;
-        if (std::none_of(touches.begin(), touches.end(), [finger](const Touch& t) { return t.fingerId == finger; }))
+        // Copied by name: clang 14, which builds the fuzz targets, cannot capture a structured binding.
+        if (std::none_of(touches.begin(), touches.end(), [id = id](const Touch& t) { return t.fingerId == id; }))
             Release(p, p.data.position);
     }
 }

@@ -86,20 +86,18 @@ void InputField::SetText(const std::string& value) {
     if (text_ != before) Changed();
 }
 
-InputField::~InputField() {
-    if (focused_) --focusedCount_;
-}
+InputField::~InputField() { Input::HoldTextFocus(this, false); }
 
 void InputField::ActivateInputField() {
-    if (focused_ || !IsInteractable()) return;
+    if (!IsInteractable()) return;
     focused_ = true;
-    ++focusedCount_;
+    Input::HoldTextFocus(this, true);
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
-    --focusedCount_;
+    Input::HoldTextFocus(this, false);
     onEndEdit.Invoke(text_);
 }
 

@@ -1,7 +1,7 @@
 // A single-line text entry. A press on it focuses it; while focused it takes the typed text of each
 // frame (Input::inputString): characters are appended up to characterLimit (0: no limit; counted
 // in characters, not bytes), backspace removes the last character, return ends the edit.
-// A press anywhere else takes the focus away.
+// A press anywhere else takes the focus away. While focused it holds the keyboard (Input::textFocused).
 #pragma once
 
 #include <string>
@@ -26,13 +26,12 @@ public:
     UIEvent<std::string> onValueChanged;
     UIEvent<std::string> onEndEdit;
 
+    ~InputField() override;
+
     const std::string& text() const { return text_; }
     /// Cut to characterLimit and filtered by contentType; onValueChanged runs when it changes.
     void SetText(const std::string& value);
     bool isFocused() const { return focused_; }
-    /// How many fields have the focus now (a phone shows its keyboard while one has).
-    static int focusedCount() { return focusedCount_; }
-    ~InputField() override;
     void ActivateInputField();
     void DeactivateInputField();
 
@@ -48,7 +47,6 @@ private:
 
     std::string text_;
     bool focused_ = false;
-    static inline int focusedCount_ = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "tools/sim/SimOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -34,6 +35,25 @@ std::string ReadLevels(const std::string& v, SimOptions& o) {
     return {};
 }
 
+// "perfect", "human", "both" or a comma list of the first two, each once.
+std::string ReadPlayers(const std::string& v, SimOptions& o) {
+    const std::string wrong = "--player is perfect, human, both or a list such as human,perfect, not \"" + v + "\"";
+    if (v == "both") {
+        o.players = {AutoplayPlayer::human, AutoplayPlayer::perfect};
+        return {};
+    }
+    std::vector<AutoplayPlayer> players;
+    for (std::size_t start = 0; start <= v.size();) {
+        const std::size_t comma = std::min(v.find(',', start), v.size());
+        const auto player = AutoplayPlayerFromName(std::string_view(v).substr(start, comma - start));
+        if (!player || std::find(players.begin(), players.end(), *player) != players.end()) return wrong;
+        players.push_back(*player);
+        start = comma + 1;
+    }
+    o.players = players;
+    return {};
+}
+
 std::string ReadValue(const std::string& flag, const std::string& v, SimOptions& o) {
     if (flag == "--levels") return ReadLevels(v, o);
     if (flag == "--runs") {
@@ -51,6 +71,11 @@ std::string ReadValue(const std::string& flag, const std::string& v, SimOptions&
         o.view = *view;
     } else if (flag == "--health") {
         if (!PositiveUpTo(v, 1e9f, o.health)) return "--health needs a number above 0 and up to 1e9, not \"" + v + "\"";
+    } else if (flag == "--player") {
+        return ReadPlayers(v, o);
+    } else if (flag == "--plot" || flag == "--csv") {
+        if (v.empty()) return flag + " needs a file name";
+        (flag == "--plot" ? o.plotPath : o.csvPath) = v;
     } else if (flag == "--max-seconds") {
         if (!PositiveUpTo(v, 1e7, o.maxSeconds))
             return "--max-seconds needs a number above 0 and up to 1e7, not \"" + v + "\"";
@@ -104,7 +129,16 @@ std::string SimUsage() {
            "                        the view played in (default normal)\n"
            "  --health H            the player's full health (default: the starting armour's)\n"
            "  --max-seconds T       game seconds before a run counts as undecided (default 600)\n"
-           "  --verbose             also print one line per game\n";
+           "  --player perfect|human|both\n"
+           "                        who plays: perfect sees every enemy and turns straight to the\n"
+           "                        nearest; human sees only the screen, reacts after 0.3 s, drags\n"
+           "                        at a hand's speed and overshoots (default perfect; a list such\n"
+           "                        as human,perfect plays one table each)\n"
+           "  --plot FILE.svg       draw each player's win rate and median game time per level\n"
+           "  --csv FILE            write the tables as CSV, one row per player and level\n"
+           "  --verbose             also print one line per game\n"
+           "On a terminal a progress line on stderr shows levels and runs done, frames per second\n"
+           "and the time left.\n";
 }
 
 }  // namespace zentara::sim

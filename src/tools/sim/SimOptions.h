@@ -1,5 +1,6 @@
 // zentara-sim's command line: --levels A-B --runs N [--mode career|multiplayer] [--seed S]
-// [--view normal|gyro|vr|ar|av] [--max-seconds T].
+// [--view normal|gyro|vr|ar|av] [--max-seconds T] [--player perfect|human|both] [--plot FILE.svg]
+// [--csv FILE].
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "content/ViewChoice.h"
+#include "content/autoplay/Autoplay.h"
 
 namespace zentara::sim {
 
@@ -20,6 +22,9 @@ struct SimOptions {
     ViewChoice view = ViewChoice::normal;
     double maxSeconds = 600;  // game time before a run is given up as undecided
     float health = 0;         // the armour's full health written to the save; 0 keeps the starting armour
+    std::vector<AutoplayPlayer> players{AutoplayPlayer::perfect};  // one table each, in this order
+    std::string plotPath;     // an SVG picture of the tables; empty: none
+    std::string csvPath;      // the tables as CSV; empty: none
     bool verbose = false;     // one line per game as well
     bool help = false;
 };

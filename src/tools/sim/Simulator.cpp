@@ -41,7 +41,7 @@ bool Simulator::IsTerraceLevel(int level) const {
     return GameRules::IsTerraceLevel(options_.mode, level, FlagsOf(options_.view).arModeOn);
 }
 
-RunOutcome Simulator::Play(int level, int run) {
+RunOutcome Simulator::Play(int level, int run, AutoplayPlayer player) {
     RunOutcome outcome;
     Engine::Shutdown();  // a fresh start: no object, routine or clock of the last game
     PlayerPrefs::DeleteAll();
@@ -51,6 +51,7 @@ RunOutcome Simulator::Play(int level, int run) {
     setup.view = options_.view;
     setup.seed = options_.seed + static_cast<std::uint64_t>(level) * 1000 + static_cast<std::uint64_t>(run);
     setup.autoplay = true;
+    setup.player = player;
     GameSession session(setup);
     if (options_.health > 0) {
         SaveManager::instance->state.health = options_.health;
@@ -72,14 +73,16 @@ RunOutcome Simulator::Play(int level, int run) {
     return outcome;
 }
 
-LevelRow Simulator::PlayLevel(int level) {
+LevelRow Simulator::PlayLevel(int level, AutoplayPlayer player, const std::function<void()>& afterRun) {
     LevelRow row;
+    row.player = player;
     row.level = level;
     row.terrace = IsTerraceLevel(level);
     std::vector<double> seconds, damage, score;
     for (int run = 0; run < options_.runs; ++run) {
-        const RunOutcome o = Play(level, run);
+        const RunOutcome o = Play(level, run, player);
         ++row.runs;
+        if (afterRun) afterRun();
         if (options_.verbose)
             std::printf("  level %d run %d: %s after %.1f s, damage %.0f, score %d\n", level, run,
                         !o.decided ? "undecided" : o.result.win ? "won" : "lost", o.result.seconds, o.result.damageTaken,
@@ -98,6 +101,8 @@ LevelRow Simulator::PlayLevel(int level) {
     row.medianScore = Median(score);
     return row;
 }
+
+std::string TableTitle(AutoplayPlayer player) { return "player: " + std::string(AutoplayPlayerName(player)); }
 
 std::string TableHeader() { return "level  kind     wins/runs  median s  median damage  median score"; }
 

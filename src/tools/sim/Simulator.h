@@ -2,6 +2,7 @@
 // level asked for, and keeps the figures designers balance the enemy kinds with.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct RunOutcome {
 };
 
 struct LevelRow {
+    AutoplayPlayer player = AutoplayPlayer::perfect;
     int level = 0;
     bool terrace = false;
     int runs = 0;
@@ -33,10 +35,10 @@ public:
     Simulator(SimOptions options, const std::string& dataDir);
     ~Simulator();
 
-    /// One game of `level`; `run` picks its seed.
-    RunOutcome Play(int level, int run);
-    /// Every run of one level, summed up.
-    LevelRow PlayLevel(int level);
+    /// One game of `level` played by `player`; `run` picks its seed (the same for every player).
+    RunOutcome Play(int level, int run, AutoplayPlayer player);
+    /// Every run of one level, summed up; `afterRun` is told after each game.
+    LevelRow PlayLevel(int level, AutoplayPlayer player, const std::function<void()>& afterRun = {});
 
     /// Career levels that are terrace levels in the chosen view.
     bool IsTerraceLevel(int level) const;
@@ -51,7 +53,8 @@ private:
     double frameSeconds_ = 0;
 };
 
-/// The table's header and one line per level.
+/// The table's title (who played), its header and one line per level.
+std::string TableTitle(AutoplayPlayer player);
 std::string TableHeader();
 std::string TableLine(const LevelRow& row);
 

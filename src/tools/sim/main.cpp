@@ -10,7 +10,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
-#include "tools/sim/Simulator.h"
+#include "tools/sim/SimRun.h"
 
 namespace {
 
@@ -42,17 +42,8 @@ int main(int argc, char** argv) {
         platform::Log::Error("cannot make a temporary data directory");
         return 1;
     }
-    {
-        zentara::sim::Simulator sim(parsed.options, dir);
-        std::cout << zentara::sim::TableHeader() << '\n';
-        for (int level = parsed.options.firstLevel;; ++level) {
-            std::cout << zentara::sim::TableLine(sim.PlayLevel(level)) << '\n' << std::flush;
-            if (level == parsed.options.lastLevel) break;  // not level <= last: the last may be the largest int
-        }
-        const double fps = sim.frameSeconds() > 0 ? sim.framesPlayed() / sim.frameSeconds() : 0;
-        std::printf("simulated %ld frames in %.2f s: %.0f frames per second\n", sim.framesPlayed(), sim.frameSeconds(), fps);
-    }
+    const int status = zentara::sim::RunSimulation(parsed.options, dir, std::cout);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    return 0;
+    return status;
 }

@@ -18,12 +18,21 @@ int ArmourCarousel::ProgressCount() {
 
 void ArmourCarousel::ShowProgress(Text& levelText) {
     const SaveState& state = SaveManager::instance->state;
-    tokensText->text = std::to_string(state.tokens);
+    ShowTokens();
     levelText.text = "Career Level : " + std::to_string(state.playerLevel);
     multiWinsText->text = "Multiplayer Wins : " + std::to_string(state.multiWins);
     UnlockArmours();
     armorIndex = bestCharIndex;
     CheckChar();
+}
+
+void ArmourCarousel::ShowTokens() {
+    shownTokens = SaveManager::instance->state.tokens;
+    tokensText->text = std::to_string(shownTokens);
+}
+
+void ArmourCarousel::LateUpdate() {
+    if (tokensText && SaveManager::instance && SaveManager::instance->state.tokens != shownTokens) ShowTokens();
 }
 
 void ArmourCarousel::OnClickNextChar() {

@@ -30,6 +30,8 @@ public:
     void OnClickPrevChar();
     /// Recomputes the unlocks and the armour in use, saves it, and redraws the card.
     void CheckChar();
+    /// Keeps the tokens line up to date (a watched video pays while the home is open).
+    void LateUpdate() override;
 
 protected:
     /// The progress line, the unlocks, and the carousel opened on the best armour.
@@ -38,7 +40,10 @@ protected:
     static int ProgressCount();
 
 private:
+    void ShowTokens();
     void UnlockArmours();
     void SelectBestArmour();
     void DrawCard();
+
+    int shownTokens = 0;
 };

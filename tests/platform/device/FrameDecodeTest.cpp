@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -85,7 +86,7 @@ TEST(FrameDecodeTest, MjpegPicturesDecodeWithOrWithoutTheirHuffmanTables) {
     for (const auto* data : {&jpeg, &bare}) {
         Frame f;
         std::string why;
-        ASSERT_TRUE(DecodeJpeg(data->data(), data->size(), f, &why)) << why;
+        ASSERT_TRUE(DecodeJpeg(data->data(), data->size(), 64, 48, f, &why)) << why;
         ASSERT_EQ(f.width, 64);
         ASSERT_EQ(f.height, 48);
         // The picture's top-left quarter (red and green high) is at the frame's top rows.
@@ -104,10 +105,60 @@ TEST(FrameDecodeTest, DamagedPicturesAreRefusedWithAReason) {
     Frame f;
     std::string why;
     const std::uint8_t noise[] = {1, 2, 3, 4, 5, 6, 7, 8};
-    EXPECT_FALSE(DecodeJpeg(noise, sizeof noise, f, &why));
+    EXPECT_FALSE(DecodeJpeg(noise, sizeof noise, 32, 32, f, &why));
     EXPECT_FALSE(why.empty());
     jpeg.resize(40);  // cut off inside the headers
-    EXPECT_FALSE(DecodeJpeg(jpeg.data(), jpeg.size(), f, &why));
+    EXPECT_FALSE(DecodeJpeg(jpeg.data(), jpeg.size(), 32, 32, f, &why));
+}
+
+// The size a JPEG's frame header claims, rewritten (the data after it stays that of the real picture).
+std::vector<std::uint8_t> ClaimingSize(std::vector<std::uint8_t> jpeg, int width, int height) {
+    for (std::size_t i = 2; i + 9 <= jpeg.size(); ++i) {
+        if (jpeg[i] != 0xFF || jpeg[i + 1] != 0xC0) continue;
+        jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8), jpeg[i + 6] = static_cast<std::uint8_t>(height);
+        jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8), jpeg[i + 8] = static_cast<std::uint8_t>(width);
+        return jpeg;
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+// What the capture thread gets from a damaged webcam: each is dropped without the decoder
+// allocating for the size it claims, and a good picture of the agreed size still comes through.
+TEST(FrameDecodeTest, APictureOfAnotherSizeThanAgreedIsDroppedBeforeItsSizeIsAllocated) {
+    const std::vector<std::uint8_t> good = EncodeJpeg(32, 32);
+    std::vector<std::uint8_t> shortHuge = ClaimingSize(good, 65500, 65500);
+    shortHuge.resize(std::min<std::size_t>(shortHuge.size(), 630));
+    const std::vector<std::uint8_t> yuyv(32 * 2 * 32, 128);
+    struct Case {
+        const char* what;
+        FrameFormat agreed;
+        std::vector<std::uint8_t> data;
+    };
+    const Case cases[] = {
+        {"a short MJPEG frame claiming 65500 x 65500", {FrameEncoding::Mjpeg, 32, 32, 0}, shortHuge},
+        {"an MJPEG frame claiming 65336 x 4451", {FrameEncoding::Mjpeg, 32, 32, 0}, ClaimingSize(good, 65336, 4451)},
+        {"an MJPEG frame one row taller", {FrameEncoding::Mjpeg, 32, 32, 0}, ClaimingSize(good, 32, 33)},
+        {"a good MJPEG picture of another size", {FrameEncoding::Mjpeg, 64, 48, 0}, good},
+        {"MJPEG with no size agreed", {FrameEncoding::Mjpeg, 0, 0, 0}, good},
+        {"a YUYV frame a row short", {FrameEncoding::Yuyv, 32, 33, 64}, yuyv},
+        {"YUYV rows claiming more bytes than the frame has", {FrameEncoding::Yuyv, 32, 32, 1 << 20}, yuyv},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame f;
+        std::string why;
+        EXPECT_FALSE(DecodeFrame(c.agreed, c.data.data(), c.data.size(), f, &why));
+        EXPECT_FALSE(why.empty());
+        EXPECT_LE(f.rgba.capacity(), 64u * 48 * 4);
+    }
+    Frame f;
+    std::string why;
+    ASSERT_TRUE(DecodeFrame({FrameEncoding::Mjpeg, 32, 32, 0}, good.data(), good.size(), f, &why)) << why;
+    EXPECT_EQ(f.width, 32);
+    EXPECT_EQ(f.rgba.size(), 32u * 32 * 4);
+    ASSERT_TRUE(DecodeFrame({FrameEncoding::Yuyv, 32, 32, 64}, yuyv.data(), yuyv.size(), f, &why));
+    EXPECT_EQ(f.rgba.size(), 32u * 32 * 4);
 }
 
 TEST(V4l2Test, AFileThatIsNoCaptureDeviceDoesNotOpen) {

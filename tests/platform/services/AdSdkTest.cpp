@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "platform/app/Engine.h"
+#include "platform/device/Application.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Find.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AdPanel.h"
+#include "platform/services/HouseAdArt.h"
 #include "platform/services/MobileAds.h"
 #include "platform/services/VideoAdsSdk.h"
 #include "platform/settings/Settings.h"
@@ -20,6 +22,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
@@ -273,6 +276,67 @@ TEST_F(AdSdkTest, AShownAdIsOurHouseAdOverEverythingThatGoesWhenTheAdCloses) {
     EXPECT_EQ(AdNetwork::requests().back(), "panel.show video rewardedVideo") << "the record still says what was shown";
     RunSeconds(5.1);
     EXPECT_EQ(FindByName(AdPanel::kName), nullptr);
+}
+
+// The house ad plays like a video: its picture changes, its robots fly, its name grows in, and
+// the timeline at the bottom runs full by the time the Close button wakes.
+TEST_F(AdSdkTest, TheHouseAdMovesAndItsTimelineRunsToTheCloseButton) {
+    AdNetwork::SetPlayerCloses(true);
+    VideoAdsSdk::Initialize("g", true);
+    RunSeconds(1.1);
+    VideoAdsSdk::Show({});
+    AdPanel& panel = *FindByName(AdPanel::kName)->GetComponent<AdPanel>();
+    struct Look {
+        const Sprite* picture;
+        Vector2 robot;
+        float robotScale;
+        int titleSize;
+        float played;
+        std::string countdown;
+    };
+    auto look = [&] {
+        return Look{panel.art->sprite.get(), RectTransform::Of(panel.robots[0]->gameObject()).anchorMin,
+                    panel.robots[0]->transform().localScale().x, panel.title.back()->fontSize,
+                    panel.timeline->fillAmount(), panel.countdown->text};
+    };
+    const Look first = look();
+    EXPECT_EQ(first.countdown, "Close in 5");
+    EXPECT_LT(first.played, 0.05f);
+    EXPECT_LT(first.titleSize, AdPanel::kTitleSize / 2) << "the name grows in";
+    RunSeconds(1.25);  // a loop and a quarter: another frame of the grid
+    const Look later = look();
+    EXPECT_NE(later.picture, first.picture) << "the grid moves";
+    EXPECT_NE(later.robot, first.robot) << "the robots fly";
+    EXPECT_EQ(later.titleSize, AdPanel::kTitleSize);
+    EXPECT_NEAR(later.played, 0.25f, 0.02f);
+    EXPECT_EQ(later.countdown, "Close in 4");
+    RunSeconds(3.9);
+    EXPECT_FLOAT_EQ(panel.timeline->fillAmount(), 1.0f);
+    EXPECT_EQ(panel.countdown->text, "Close");
+    EXPECT_TRUE(panel.closeButton->interactable);
+}
+
+// The banner takes turns with the studio's other games and opens the page of the one it shows.
+TEST_F(AdSdkTest, TheBannerAdvertisesOurOtherGamesInTurnAndOpensTheOneShown) {
+    Settings::SetString("pages.fyrlonStorePage", "https://play.example.com/fyrlon");
+    MobileAds::Initialize("app");
+    auto banner = MobileAds::BannerView::Create("unit", MobileAds::AdSize::Banner, MobileAds::AdPosition::Bottom);
+    banner->LoadAd({});
+    RunSeconds(1.1);
+    GameObject* strip = FindByName(AdPanel::kBannerName);
+    ASSERT_NE(strip, nullptr);
+    auto shownName = [&] { return strip->transform().Find("Banner/Name")->GetComponent<Text>()->text; };
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < HouseAdArt::kSiblingGames.size() + 1; ++i) {
+        names.push_back(shownName());
+        for (const std::string& text : TextsUnder(*strip)) EXPECT_EQ(text.find("ZENTARA"), std::string::npos) << text;
+        RunSeconds(6.0);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"KAVRIK", "FYRLON", "GRIMBAL", "SOLVANE", "KAVRIK"}));
+    strip->transform().Find("Banner")->GetComponent<Button>()->Press();
+    ASSERT_FALSE(Application::openedUrls().empty());
+    EXPECT_EQ(Application::openedUrls().back(), "https://play.example.com/fyrlon") << "the page of the game shown";
+    EXPECT_EQ(AdNetwork::CountRequests("mobile.click banner unit"), 1);
 }
 
 TEST_F(AdSdkTest, WhenThePlayerClosesTheAdTheCloseButtonWakesUpAfterTheShowTime) {

@@ -42,3 +42,46 @@ TEST(SimOptions, NumbersOutsideTheirRangeAreRefusedRatherThanCut) {
         EXPECT_THAT(parsed.error, testing::HasSubstr(c.errorPart)) << c.args[1];
     }
 }
+
+TEST(SimOptions, PlayersAreOneTwoOrBothAndTheFilesAreNamed) {
+    using zentara::AutoplayPlayer;
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<AutoplayPlayer> players;
+    } cases[] = {
+        {{}, {AutoplayPlayer::perfect}},
+        {{"--player", "human"}, {AutoplayPlayer::human}},
+        {{"--player=perfect"}, {AutoplayPlayer::perfect}},
+        {{"--player", "both"}, {AutoplayPlayer::human, AutoplayPlayer::perfect}},
+        {{"--player", "perfect,human"}, {AutoplayPlayer::perfect, AutoplayPlayer::human}},
+    };
+    for (const Case& c : cases) {
+        auto parsed = ParseSimOptions(c.args);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(parsed.options.players, c.players) << (c.args.empty() ? "default" : c.args.back());
+    }
+    auto files = ParseSimOptions({"--plot", "out/balance.svg", "--csv=balance.csv"});
+    ASSERT_TRUE(files.ok()) << files.error;
+    EXPECT_EQ(files.options.plotPath, "out/balance.svg");
+    EXPECT_EQ(files.options.csvPath, "balance.csv");
+}
+
+TEST(SimOptions, UnknownOrRepeatedPlayersAndEmptyFileNamesAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* errorPart;
+    } cases[] = {
+        {{"--player", "robot"}, "--player is perfect, human, both or a list"},
+        {{"--player", "human,human"}, "--player"},
+        {{"--player", "human,"}, "--player"},
+        {{"--player", ""}, "--player"},
+        {{"--player"}, "--player needs a value"},
+        {{"--plot", ""}, "--plot needs a file name"},
+        {{"--csv="}, "--csv needs a file name"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = ParseSimOptions(c.args);
+        EXPECT_FALSE(parsed.ok()) << c.args[0];
+        EXPECT_THAT(parsed.error, testing::HasSubstr(c.errorPart)) << c.args[0];
+    }
+}

@@ -1,19 +1,15 @@
 #include "platform/app/desktop/DesktopClipboard.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
+#include <thread>
 
+#include "platform/app/desktop/DesktopProcess.h"
+#include "platform/device/Application.h"
 #include "platform/device/Clipboard.h"
-
-extern char** environ;
 
 namespace platform::DesktopClipboard {
 namespace {
@@ -30,27 +26,9 @@ bool OnPath(const std::string& program) {
 // The tool reads the picture, hands it to a copy of itself that stays to serve the clipboard,
 // and exits: waiting for it is waiting for the copy to be taken.
 bool RunWithInput(const std::vector<std::string>& command, const std::string& inputPath, std::string* why) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
-    // The copy that stays behind must hold none of the game's output streams: whoever reads them
-    // (a terminal, a test runner) would wait for it.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) {
-        if (why) *why = command[0] + " cannot be started: " + std::strerror(started);
-        return false;
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const pid_t pid = DesktopProcess::Start(command, inputPath, why);
+    if (pid == 0) return false;
+    if (DesktopProcess::Wait(pid) != 0) {
         if (why) *why = command[0] + " could not copy the picture";
         return false;
     }
@@ -78,6 +56,19 @@ std::vector<std::string> ImageCopyCommand() {
     return {};
 }
 
+// xdg-open ends once the file manager has the folder, or at once when nothing can open it. Where
+// it runs the file manager itself it goes on running: after a moment that counts as opened, and a
+// thread waits for it so it leaves no zombie.
+bool OpenFolder(const std::string& folderUrl, std::string* why) {
+    const pid_t pid = DesktopProcess::Start({"xdg-open", folderUrl}, "/dev/null", why);
+    if (pid == 0) return false;
+    const int code = DesktopProcess::WaitUpTo(pid, 0.5);
+    if (code == -2) std::thread([pid] { DesktopProcess::Wait(pid); }).detach();
+    if (code == 0 || code == -2) return true;
+    if (why) *why = "no program could open it (xdg-open ended with " + std::to_string(code) + ")";
+    return false;
+}
+
 void Install() {
     Clipboard::Backend backend;
     backend.setText = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
@@ -89,8 +80,12 @@ void Install() {
     };
     backend.setImage = CopyImage;
     Clipboard::SetBackend(std::move(backend));
+    Application::folderOpener = OpenFolder;
 }
 
-void Uninstall() { Clipboard::SetBackend({}); }
+void Uninstall() {
+    Clipboard::SetBackend({});
+    Application::folderOpener = nullptr;
+}
 
 }  // namespace platform::DesktopClipboard

@@ -160,6 +160,52 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     page.cameraFrames = (page.cameraFrames || 0) + 1;
   };
 
+  // Sharing: the browser's share sheet where it can share the picture (else 0: the game's own
+  // panel), the clipboard API behind the panel's buttons, and files handed over as downloads.
+  function fileOf(path, type) {
+    var name = path.substring(path.lastIndexOf('/') + 1);
+    return new File([FS.readFile(path)], name, { type: type });
+  }
+  page.share = function (title, text, path) {
+    if (!navigator.share || !navigator.canShare) return 0;
+    var data = { title: title, text: text };
+    try { if (path) data.files = [fileOf(path, 'image/png')]; } catch (e) { return 0; }
+    if (!navigator.canShare(data)) return 0;
+    navigator.share(data).then(function () { page.shared = (page.shared || 0) + 1; }).catch(function (e) {
+      if (e && e.name === 'AbortError') return;  // the player closed the sheet
+      console.warn('zentara: the share sheet failed:', String((e && e.name) || e));
+      Module.ccall('zentara_share_failed', null, [], []);
+    });
+    return 1;
+  };
+  page.copyText = function (text) {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) { console.warn('zentara: no clipboard'); return; }
+    navigator.clipboard.writeText(text).then(function () { page.copiedText = (page.copiedText || 0) + 1; })
+      .catch(function (e) { console.warn('zentara: the text was not copied:', String((e && e.name) || e)); });
+  };
+  page.copyImage = function (path) {
+    if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem === 'undefined') return 0;
+    var blob;
+    try { blob = new Blob([FS.readFile(path)], { type: 'image/png' }); } catch (e) { return 0; }
+    navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })])
+      .then(function () { page.copiedImages = (page.copiedImages || 0) + 1; })
+      .catch(function (e) { console.warn('zentara: the picture was not copied:', String((e && e.name) || e)); });
+    return 1;
+  };
+  page.download = function (path, type) {
+    var file;
+    try { file = fileOf(path, type); } catch (e) { return 0; }
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(file);
+    link.download = file.name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    page.downloads = (page.downloads || 0) + 1;
+    return 1;
+  };
+
   // Reminders: shown by the Notification API while the page is open (1 shown or asked, 0 no
   // notifications in this browser, -1 blocked), and their timers as timeouts of the page.
   page.notify = function (title, body, id) {

@@ -38,7 +38,11 @@ void YuvToRgb(int y, int u, int v, std::uint8_t* out) {
 
 // libjpeg reports errors by a long jump, so nothing with a destructor may live between the
 // setjmp and the calls into the library: the rows go straight into the frame's buffer.
-bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Frame& frame, std::string* error) {
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, int width, int height, Frame& frame, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        if (error) *error = "no picture size agreed";
+        return false;
+    }
     jpeg_decompress_struct info;
     ErrorManager manager;
     info.err = jpeg_std_error(&manager.base);
@@ -53,9 +57,16 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Frame& frame, std::s
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    // The header's size is the sender's claim; checked before the decoder sizes its buffers by it.
+    if (info.image_width != static_cast<JDIMENSION>(width) || info.image_height != static_cast<JDIMENSION>(height)) {
+        if (error)
+            *error = "a picture of " + std::to_string(info.image_width) + " x " + std::to_string(info.image_height) +
+                     " where " + std::to_string(width) + " x " + std::to_string(height) + " was agreed";
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
-    const int width = static_cast<int>(info.output_width), height = static_cast<int>(info.output_height);
     frame.width = width;
     frame.height = height;
     frame.rgba.resize(static_cast<std::size_t>(width) * height * 4);
@@ -69,8 +80,16 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Frame& frame, std::s
     return true;
 }
 
+bool DecodeFrame(const FrameFormat& format, const std::uint8_t* data, std::size_t size, Frame& frame,
+                 std::string* error) {
+    if (format.encoding == FrameEncoding::Mjpeg) return DecodeJpeg(data, size, format.width, format.height, frame, error);
+    if (DecodeYuyv(data, size, format.width, format.height, format.bytesPerLine, frame)) return true;
+    if (error) *error = "a YUYV picture shorter than its agreed size";
+    return false;
+}
+
 bool DecodeYuyv(const std::uint8_t* data, std::size_t size, int width, int height, int bytesPerLine, Frame& frame) {
-    if (width <= 0 || height <= 0 || width % 2 != 0 || bytesPerLine < width * 2) return false;
+    if (width <= 0 || height <= 0 || width % 2 != 0 || bytesPerLine / 2 < width) return false;
     if (size < static_cast<std::size_t>(bytesPerLine) * (height - 1) + static_cast<std::size_t>(width) * 2) return false;
     frame.width = width;
     frame.height = height;

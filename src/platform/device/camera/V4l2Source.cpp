@@ -91,7 +91,11 @@ private:
             format.fmt.pix.field = V4L2_FIELD_ANY;
             // The driver picks the nearest size it has; it may also answer with another format.
             if (Ioctl(fd_, VIDIOC_S_FMT, &format) != 0 || format.fmt.pix.pixelformat != pixelFormat) continue;
-            format_ = format.fmt.pix;
+            const v4l2_pix_format& agreed = format.fmt.pix;
+            format_.encoding = pixelFormat == V4L2_PIX_FMT_MJPEG ? FrameEncoding::Mjpeg : FrameEncoding::Yuyv;
+            format_.width = static_cast<int>(agreed.width);
+            format_.height = static_cast<int>(agreed.height);
+            format_.bytesPerLine = static_cast<int>(agreed.bytesperline);
             return true;
         }
         return false;
@@ -133,12 +137,11 @@ private:
             }
             const auto* data = static_cast<const std::uint8_t*>(buffers_[buffer.index].start);
             const std::size_t used = std::min<std::size_t>(buffer.bytesused, buffers_[buffer.index].length);
-            const bool ok = format_.pixelformat == V4L2_PIX_FMT_MJPEG
-                                ? DecodeJpeg(data, used, decoded, &why)
-                                : DecodeYuyv(data, used, static_cast<int>(format_.width), static_cast<int>(format_.height),
-                                             static_cast<int>(format_.bytesperline), decoded);
+            const bool ok = DecodeFrame(format_, data, used, decoded, &why);
             Ioctl(fd_, VIDIOC_QBUF, &buffer);
-            if (!ok) continue;  // a torn picture now and then is normal for MJPEG webcams
+            // A torn picture now and then is normal for MJPEG webcams; one of another size than
+            // agreed is as broken, and dropped the same way.
+            if (!ok) continue;
             std::lock_guard<std::mutex> lock(mutex_);
             std::swap(latest_, decoded);
             fresh_ = true;
@@ -146,7 +149,7 @@ private:
     }
 
     int fd_ = -1;
-    v4l2_pix_format format_{};
+    FrameFormat format_;
     std::vector<Mapped> buffers_;
     std::thread thread_;
     std::atomic<bool> running_{false};

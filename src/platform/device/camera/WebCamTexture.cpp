@@ -106,9 +106,10 @@ void WebCamTexture::Poll() {
     if (!playing_ || !source_) return;
     camera::Frame frame;
     if (!source_->TakeFrame(frame) || frame.width <= 0 || frame.height <= 0) return;
+    // A picture whose pixels do not fill its size is dropped before the texture takes that size.
+    if (frame.rgba.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4) return;
     if (frame.width != width() || frame.height != height()) Resize(frame.width, frame.height);
-    std::vector<std::uint8_t>& pixels = mutablePixels();
-    if (frame.rgba.size() == pixels.size()) std::swap(pixels, frame.rgba);
+    std::swap(mutablePixels(), frame.rgba);
     updatedFrame_ = currentFrame_;
 }
 

@@ -45,6 +45,16 @@ protected:
         return names;
     }
 
+    /// The window's picture written to `picture` and shared with `text`: the share panel is up.
+    void Share(const std::string& picture, const std::string& text) {
+        MakeCamera("Main Camera", CameraClearFlags::SolidColor, Color::Hex(0x102040));
+        Frames(1);
+        ASSERT_FALSE(app->WriteScreenshot(picture));
+        NativeShare().AddFile(picture).SetSubject("VR AR Zentara").SetText(text).Share();
+        Frames(2);
+        ASSERT_TRUE(SharePanel::current);
+    }
+
     testing::TempDir home;
     testing::ScopedEnv homeEnv{"HOME", home.path().c_str()};
     testing::ScopedEnv configEnv{"XDG_CONFIG_HOME", (home / "config").c_str()};
@@ -119,14 +129,9 @@ TEST_F(CaptureTest, ThePanoramasMiddleColumnLooksAlongTheCamerasHeading) {
 }
 
 TEST_F(CaptureTest, TheSharePanelCopiesTheTextAndThePictureToTheDesktop) {
-    MakeCamera("Main Camera", CameraClearFlags::SolidColor, Color::Hex(0x102040));
     Block("Ahead", {0, 0, 5}, 2, Color::Hex(0xff8000));
-    Frames(1);
     const std::string picture = home / "shared.png";
-    ASSERT_FALSE(app->WriteScreenshot(picture));
-    NativeShare().AddFile(picture).SetSubject("VR AR Zentara").SetText("line one\nline two\n").Share();
-    Frames(2);
-    ASSERT_TRUE(SharePanel::current);
+    ASSERT_NO_FATAL_FAILURE(Share(picture, "line one\nline two\n"));
     ASSERT_FALSE(app->WriteScreenshot(home / "panel.png"));
     if (const char* keep = std::getenv("ZENTARA_KEEP_SHOTS")) std::filesystem::copy_file(home / "panel.png", keep,
                                                                                     std::filesystem::copy_options::overwrite_existing);
@@ -147,6 +152,17 @@ TEST_F(CaptureTest, TheSharePanelCopiesTheTextAndThePictureToTheDesktop) {
     pclose(pasted);
     EXPECT_EQ(bytes, FileIO::ReadAllBytes(picture).value());
     SDL_SetClipboardText("");  // the tool that served the picture ends once another owner takes the clipboard
+}
+
+// Where the desktop has no folder opener the panel says so, and where the picture is.
+TEST_F(CaptureTest, OpenFolderSaysSoWhenNothingCouldOpenTheFolder) {
+    ASSERT_NO_FATAL_FAILURE(Share(home / "shared.png", "text\n"));
+    std::filesystem::create_directories(home / "empty-path");
+    testing::ScopedEnv noOpener("PATH", (home / "empty-path").c_str());
+    SharePanel::current->openFolderButton->Press();
+    const std::string status = SharePanel::current->statusText->text;
+    EXPECT_EQ(status.rfind("Could not open the folder (xdg-open cannot be started", 0), 0u) << status;
+    EXPECT_NE(status.find("the picture is in " + home.path()), std::string::npos) << status;
 }
 
 }  // namespace
