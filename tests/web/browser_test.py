@@ -1,7 +1,7 @@
 """The web game in a real browser: Debian's chromium headless over the DevTools protocol, the
 page served by the real game server on 127.0.0.1 (its SQLite database read back), one player's
 first start and later visits in order: the first screen, a typed name, registration, a career
-game by taps, a touch drag, the save across a reload, the head turned by the device orientation
+game by taps, a touch drag, its sounds, the save across a reload, the head turned by the device orientation
 in the gyro and VR views, VR's two halves, AR over the fake camera, the share panel with the
 clipboard when the browser has no share sheet of its own, and a screenshot downloaded.
 
@@ -183,6 +183,11 @@ class PlayerVisits(unittest.TestCase):
                             lambda s: "cameraEuler" in s and angle_between(s["cameraEuler"], before) > 5)
         self.assertGreater(angle_between(after["cameraEuler"], before), 5)
 
+    def test_4b_the_game_plays_its_sounds(self):
+        # The first tap allowed the sound; the game's voices go to the page's Web Audio context.
+        self.page.wait_for("a sound of the game", lambda s: self.page.evaluate("Module.zentaraPage.voicesStarted") > 0)
+        self.assertEqual(self.page.evaluate("Module.zentaraPage.audioState()"), "running")
+
     def test_5_the_save_survives_a_reload(self):
         self.status("every write synced to IndexedDB", lambda s: s["writes"] > 0 and s["synced"] >= s["writes"])
         self.page.reload()
@@ -275,7 +280,7 @@ def main():
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(PlayerVisits)
     result = unittest.TextTestRunner(verbosity=2, failfast=True).run(suite)
     failed = len(result.failures) + len(result.errors)
-    print(f"web: {result.testsRun - failed} passed, {failed} failed")
+    print(f"web: {max(0, result.testsRun - failed)} passed, {failed} failed")
     return 0 if failed == 0 and result.testsRun == suite.countTestCases() else 1
 
 

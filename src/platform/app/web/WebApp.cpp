@@ -8,6 +8,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/web/WebInput.h"
+#include "platform/audio/Mixer.h"
 #include "platform/device/Application.h"
 #include "platform/device/Clipboard.h"
 #include "platform/scene/World.h"
@@ -101,12 +102,16 @@ std::unique_ptr<WebApp> WebApp::Open(std::string* error) {
     if (std::string font = Settings::GetString("ui.font"); !font.empty()) app->renderer_->SetFontPath(font);
     app->input_ = std::make_unique<WebInput>();
     InstallBrowserServices();
+    app->mixer_ = WebMixer::Open();
+    if (app->mixer_) Audio::SetMixer(app->mixer_);
     app->UpdateSizes();
     app->lastBegin_ = emscripten_get_now();
     return app;
 }
 
 WebApp::~WebApp() {
+    if (mixer_) Audio::SetMixer(nullptr);
+    mixer_.reset();
     Application::urlOpener = nullptr;
     Application::folderOpener = nullptr;
     Application::fileOffer = nullptr;
