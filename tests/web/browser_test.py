@@ -86,6 +86,22 @@ class PlayerVisits(unittest.TestCase):
         status = self.status(f"a usable {name}", reachable)
         return self.tap_at(status, self.control(status, name))
 
+    def tap_until(self, name, what, predicate, frames=90):
+        """Taps the control until the screen it leads to shows: a tap that lands while an offer
+        slides in, or while the screen still settles, is lost, and the control is still there
+        to be tapped again (the page is given many frames first, so a slow tap is not doubled)."""
+        for _ in range(5):
+            self.tap_control(name)
+            for _ in range(frames // 10):
+                self.page.wait_frames(10)
+                status = self.page.status()
+                if predicate(status):
+                    return status
+                self.close_popup(status, name)
+            if self.control(self.page.status(), name) is None:
+                break
+        return self.reach(what, predicate, name)
+
     def close_popup(self, status, keep=None):
         """Closes an offer or an ad over the screen once its close button can be used."""
         for popup in ("Close", "NoThanks"):
@@ -94,12 +110,12 @@ class PlayerVisits(unittest.TestCase):
                 self.page.wait_frames(20)
                 return
 
-    def reach_scene(self, what, scenes):
-        """Waits for one of the scenes, closing what pops up on the way (an ad before a game)."""
+    def reach(self, what, predicate, keep=None):
+        """Waits for the predicate, closing what pops up on the way (an ad before a game)."""
         def arrived(status):
-            if status["scene"] in scenes:
+            if predicate(status):
                 return True
-            self.close_popup(status)
+            self.close_popup(status, keep)
             return False
         return self.status(what, arrived)
 
@@ -115,13 +131,14 @@ class PlayerVisits(unittest.TestCase):
         """A later visit: the page again, the view chosen, the home menu reached."""
         self.page.reload()
         self.status("the view selection screen", lambda s: s["scene"] == "0_ViewSelection" and s["firstFrameMs"])
-        self.tap_control(view)
-        if view == "AR" and self.page.evaluate("Module.zentaraPage.cameraAnswers || 0") == 0:
-            # The first time the browser asks for the camera (the fake UI grants it); then AR again.
-            self.page.wait_for("the camera prompt answered",
-                               lambda s: self.page.evaluate("Module.zentaraPage.cameraAnswers || 0") > 0)
-            self.tap_control(view)
-        return self.status("the home menu", lambda s: s["scene"] == "1_MainMenu")
+        home = lambda s: s["scene"] == "1_MainMenu"  # noqa: E731
+        if view != "AR":
+            return self.tap_until(view, "the home menu", home)
+        # The first time the browser asks for the camera (the fake UI grants it); then AR again.
+        asked = lambda s: home(s) or self.page.evaluate("Module.zentaraPage.cameraAnswers || 0") > 0  # noqa: E731
+        if not home(self.tap_until(view, "the camera prompt answered", asked)):
+            self.tap_until(view, "the home menu", home)
+        return self.status("the home menu", home)
 
     def tap_optional(self, name, frames=30):
         for _ in range(frames):
@@ -169,11 +186,9 @@ class PlayerVisits(unittest.TestCase):
                         rows += db.execute(f"SELECT username FROM {table} WHERE username = 'WebPilot'").fetchall()
             time.sleep(0.1)
         self.assertEqual(rows, [("WebPilot",)], "no row for the new player in the server's database")
-        self.tap_control("Normal")
-        self.status("the home menu", lambda s: s["scene"] == "1_MainMenu")
-        self.tap_control("Career")
-        self.tap_control("PlayCareer")
-        self.reach_scene("a career game", GAME_SCENES)
+        self.tap_until("Normal", "the home menu", lambda s: s["scene"] == "1_MainMenu")
+        self.tap_until("Career", "the career panel", lambda s: self.control(s, "PlayCareer") is not None)
+        self.tap_until("PlayCareer", "a career game", lambda s: s["scene"] in GAME_SCENES)
 
     def test_4_touch_drag_turns_the_view(self):
         before = self.status("a camera in the game", lambda s: s["scene"] in GAME_SCENES and "cameraEuler" in s)["cameraEuler"]
@@ -244,7 +259,7 @@ class PlayerVisits(unittest.TestCase):
         self.visit_with_view("Normal")
         if self.page.evaluate("!!(navigator.share && navigator.canShare)"):
             self.skipTest("this browser has a share sheet of its own, which a headless run cannot close")
-        self.tap_control("ShareButton")
+        self.tap_until("ShareButton", "the share panel", lambda s: self.control(s, "Copy text") is not None)
         self.tap_control("Copy text")
         self.page.wait_for("the text on the clipboard", lambda s: self.page.evaluate("Module.zentaraPage.copiedText || 0") > 0)
         copied = self.page.evaluate("navigator.clipboard.readText()")
