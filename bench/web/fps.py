@@ -1,6 +1,6 @@
 """Frames per second of the web game in headless chromium (SwiftShader WebGL), in a career game
-in the normal, VR and AR views at 640x360 and 1280x720, the time to the first frame, and the
-download size of the page (gzipped wasm + JS + data). Medians of REPEATS one-second windows.
+in the normal view and in the home scene in the normal, VR and AR views, at 640x360 and
+1280x720, the time to the first frame, and the download size of the page (gzipped wasm + JS + data). Medians of REPEATS one-second windows.
 
 Usage: bench/web/fps.py SITE_DIR SERVER_PROGRAM [REPEATS]   (scripts/web --build-only builds SITE_DIR)"""
 
@@ -40,17 +40,16 @@ def main():
         visits.test_2_typed_name_appears()
         visits.test_3_first_start_registers_and_a_game_is_reached_by_taps()
         page = visits.page
-        for view in ("Normal", "VR", "AR"):
+        # The normal view in the career game the visits reached, then every view in the home scene
+        # (VR's menus are pressed by the gaze, which taps do not reach): the same 3D scene behind.
+        for where, view in (("game", "Normal"), ("home", "Normal"), ("home", "VR"), ("home", "AR")):
+            if where == "home":
+                visits.visit_with_view(view)
             for width, height in ((640, 360), (1280, 720)):
                 page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
-                if visits.page.status()["scene"] not in browser_test.GAME_SCENES:
-                    visits.visit_with_view(view)
-                    visits.tap_until("Career", "the career panel", lambda s: visits.control(s, "PlayCareer") is not None)
-                    visits.tap_until("PlayCareer", "a career game", lambda s: s["scene"] in browser_test.GAME_SCENES)
                 page.wait_for("the new size", lambda s: s["screen"] == [width, height])
                 rates = [page.evaluate(FRAMES_IN_A_SECOND) for _ in range(repeats)]
-                print(f"{view:6} {width}x{height}: {statistics.median(rates):5.1f} fps (median of {repeats})")
-            page.reload()  # the next view from the first screen
+                print(f"{view:6} {where} {width}x{height}: {statistics.median(rates):5.1f} fps (median of {repeats})")
     finally:
         browser_test.PlayerVisits.tearDownClass()
     return 0
