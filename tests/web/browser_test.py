@@ -167,7 +167,10 @@ class PlayerVisits(unittest.TestCase):
         self.tap_control("NameField")
         self.status("the name field focused and the phone keyboard's field with it",
                     lambda s: s["keyboard"] and any(f["name"] == "NameField" and f["focused"] for f in s["fields"]))
-        self.page.type_text("WebPilot")
+        # Typed keys, then text the phone's keyboard puts in at once (a composed word, a paste),
+        # which reaches the hidden field as input with no key events for its characters.
+        self.page.type_text("Web")
+        self.page.send("Input.insertText", text="Pilot")
         self.status("the typed name in the field",
                     lambda s: any(f["name"] == "NameField" and f["text"] == "WebPilot" for f in s["fields"]))
 
