@@ -64,6 +64,7 @@ void ScreenshotEditor::WriteUnderNextFreeNumber(const std::string& folder, int w
         const std::optional<std::string> error = FileIO::WriteNewBytes(path, bytes, taken);
         if (taken) continue;
         if (error) Log::Warning("screenshot: " + *error);
+        else if (Application::OfferFile(path, "image/png")) Log::Info("screenshot " + path + " handed to the browser");
         else Log::Info("screenshot written to " + path);
         return;
     }

@@ -1,6 +1,7 @@
 // The screenshot key: S (not while typing) draws the main camera into a render target for one
 // frame and writes it as "Screenshot_<width>x<height>_<index>.png" into the Screenshots folder of
-// the user's desktop (created when missing), under the next number no file has yet.
+// the user's desktop (created when missing), under the next number no file has yet; in the
+// browser the written file is then downloaded.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,9 @@
 """The web game in a real browser: Debian's chromium headless over the DevTools protocol, the
 page served by the real game server on 127.0.0.1 (its SQLite database read back), one player's
 first start and later visits in order: the first screen, a typed name, registration, a career
-game by taps, a touch drag, the save across a reload, the head turned by the device orientation
-in the gyro and VR views, VR's two halves, and AR over the fake camera.
+game by taps, a touch drag, its sounds, the save across a reload, the head turned by the device orientation
+in the gyro and VR views, VR's two halves, AR over the fake camera, the share panel with the
+clipboard when the browser has no share sheet of its own, and a screenshot downloaded.
 
 Usage: browser_test.py SITE_DIR SERVER_PROGRAM   (prints "N passed, N failed")"""
 
@@ -48,8 +49,12 @@ class PlayerVisits(unittest.TestCase):
         cls.page = cls.browser.page()
         cls.page.send("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=False)
         cls.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        cls.page.send("Browser.grantPermissions", permissions=["videoCapture", "notifications", "sensors"],
+        cls.page.send("Browser.grantPermissions",
+                      permissions=["videoCapture", "notifications", "sensors", "clipboardReadWrite", "clipboardSanitizedWrite"],
                       origin=f"http://127.0.0.1:{cls.port}")
+        cls.downloads = os.path.join(cls.folder, "downloads")
+        os.makedirs(cls.downloads)
+        cls.page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=cls.downloads)
         cls.page.enable_orientation_sensor()
         cls.url = f"http://127.0.0.1:{cls.port}/"
         cls.page.navigate(cls.url)
@@ -76,14 +81,43 @@ class PlayerVisits(unittest.TestCase):
         def reachable(status):
             if self.control(status, name) is not None:
                 return True
-            for popup in ("Close", "NoThanks"):
-                if popup != name and self.control(status, popup) is not None:
-                    self.tap_at(status, self.control(status, popup))
-                    self.page.wait_frames(20)
-                    break
+            self.close_popup(status, name)
             return False
         status = self.status(f"a usable {name}", reachable)
         return self.tap_at(status, self.control(status, name))
+
+    def tap_until(self, name, what, predicate, frames=90):
+        """Taps the control until the screen it leads to shows: a tap that lands while an offer
+        slides in, or while the screen still settles, is lost, and the control is still there
+        to be tapped again (the page is given many frames first, so a slow tap is not doubled)."""
+        for _ in range(5):
+            self.tap_control(name)
+            for _ in range(frames // 10):
+                self.page.wait_frames(10)
+                status = self.page.status()
+                if predicate(status):
+                    return status
+                self.close_popup(status, name)
+            if self.control(self.page.status(), name) is None:
+                break
+        return self.reach(what, predicate, name)
+
+    def close_popup(self, status, keep=None):
+        """Closes an offer or an ad over the screen once its close button can be used."""
+        for popup in ("Close", "NoThanks"):
+            if popup != keep and self.control(status, popup) is not None:
+                self.tap_at(status, self.control(status, popup))
+                self.page.wait_frames(20)
+                return
+
+    def reach(self, what, predicate, keep=None):
+        """Waits for the predicate, closing what pops up on the way (an ad before a game)."""
+        def arrived(status):
+            if predicate(status):
+                return True
+            self.close_popup(status, keep)
+            return False
+        return self.status(what, arrived)
 
     def tap_at(self, status, entry):
         left, top, width, height = self.page.canvas_box()
@@ -97,13 +131,14 @@ class PlayerVisits(unittest.TestCase):
         """A later visit: the page again, the view chosen, the home menu reached."""
         self.page.reload()
         self.status("the view selection screen", lambda s: s["scene"] == "0_ViewSelection" and s["firstFrameMs"])
-        self.tap_control(view)
-        if view == "AR" and self.page.evaluate("Module.zentaraPage.cameraAnswers || 0") == 0:
-            # The first time the browser asks for the camera (the fake UI grants it); then AR again.
-            self.page.wait_for("the camera prompt answered",
-                               lambda s: self.page.evaluate("Module.zentaraPage.cameraAnswers || 0") > 0)
-            self.tap_control(view)
-        return self.status("the home menu", lambda s: s["scene"] == "1_MainMenu")
+        home = lambda s: s["scene"] == "1_MainMenu"  # noqa: E731
+        if view != "AR":
+            return self.tap_until(view, "the home menu", home)
+        # The first time the browser asks for the camera (the fake UI grants it); then AR again.
+        asked = lambda s: home(s) or self.page.evaluate("Module.zentaraPage.cameraAnswers || 0") > 0  # noqa: E731
+        if not home(self.tap_until(view, "the camera prompt answered", asked)):
+            self.tap_until(view, "the home menu", home)
+        return self.status("the home menu", home)
 
     def tap_optional(self, name, frames=30):
         for _ in range(frames):
@@ -132,7 +167,10 @@ class PlayerVisits(unittest.TestCase):
         self.tap_control("NameField")
         self.status("the name field focused and the phone keyboard's field with it",
                     lambda s: s["keyboard"] and any(f["name"] == "NameField" and f["focused"] for f in s["fields"]))
-        self.page.type_text("WebPilot")
+        # Typed keys, then text the phone's keyboard puts in at once (a composed word, a paste),
+        # which reaches the hidden field as input with no key events for its characters.
+        self.page.type_text("Web")
+        self.page.send("Input.insertText", text="Pilot")
         self.status("the typed name in the field",
                     lambda s: any(f["name"] == "NameField" and f["text"] == "WebPilot" for f in s["fields"]))
 
@@ -151,11 +189,9 @@ class PlayerVisits(unittest.TestCase):
                         rows += db.execute(f"SELECT username FROM {table} WHERE username = 'WebPilot'").fetchall()
             time.sleep(0.1)
         self.assertEqual(rows, [("WebPilot",)], "no row for the new player in the server's database")
-        self.tap_control("Normal")
-        self.status("the home menu", lambda s: s["scene"] == "1_MainMenu")
-        self.tap_control("Career")
-        self.tap_control("PlayCareer")
-        self.status("a career game", lambda s: s["scene"] in GAME_SCENES)
+        self.tap_until("Normal", "the home menu", lambda s: s["scene"] == "1_MainMenu")
+        self.tap_until("Career", "the career panel", lambda s: self.control(s, "PlayCareer") is not None)
+        self.tap_until("PlayCareer", "a career game", lambda s: s["scene"] in GAME_SCENES)
 
     def test_4_touch_drag_turns_the_view(self):
         before = self.status("a camera in the game", lambda s: s["scene"] in GAME_SCENES and "cameraEuler" in s)["cameraEuler"]
@@ -164,6 +200,11 @@ class PlayerVisits(unittest.TestCase):
         after = self.status("the view turned by the drag",
                             lambda s: "cameraEuler" in s and angle_between(s["cameraEuler"], before) > 5)
         self.assertGreater(angle_between(after["cameraEuler"], before), 5)
+
+    def test_4b_the_game_plays_its_sounds(self):
+        # The first tap allowed the sound; the game's voices go to the page's Web Audio context.
+        self.page.wait_for("a sound of the game", lambda s: self.page.evaluate("Module.zentaraPage.voicesStarted") > 0)
+        self.assertEqual(self.page.evaluate("Module.zentaraPage.audioState()"), "running")
 
     def test_5_the_save_survives_a_reload(self):
         self.status("every write synced to IndexedDB", lambda s: s["writes"] > 0 and s["synced"] >= s["writes"])
@@ -217,6 +258,36 @@ class PlayerVisits(unittest.TestCase):
         self.assertGreaterEqual(frames, 5, "no pictures from the fake camera")
         self.page.screenshot(os.path.join(self.folder, "ar.png"))
 
+    def test_91_share_falls_back_to_the_panel_and_copies_through_the_clipboard(self):
+        self.visit_with_view("Normal")
+        if self.page.evaluate("!!(navigator.share && navigator.canShare)"):
+            self.skipTest("this browser has a share sheet of its own, which a headless run cannot close")
+        self.tap_until("ShareButton", "the share panel", lambda s: self.control(s, "Copy text") is not None)
+        self.tap_control("Copy text")
+        self.page.wait_for("the text on the clipboard", lambda s: self.page.evaluate("Module.zentaraPage.copiedText || 0") > 0)
+        copied = self.page.evaluate("navigator.clipboard.readText()")
+        self.assertIn("GooglePlay: ", copied)
+        self.tap_control("Copy image")
+        self.page.wait_for("the picture on the clipboard",
+                           lambda s: self.page.evaluate("Module.zentaraPage.copiedImages || 0") > 0)
+        types = self.page.evaluate("navigator.clipboard.read().then(items => items.flatMap(i => i.types))")
+        self.assertIn("image/png", types)
+        self.tap_control("Close")
+        self.status("the share panel closed", lambda s: self.control(s, "Copy text") is None)
+
+    def test_92_a_screenshot_is_downloaded(self):
+        self.page.key("s", "KeyS", 83)
+        deadline = time.monotonic() + 60
+        names = []
+        while time.monotonic() < deadline and not names:
+            names = [n for n in os.listdir(self.downloads) if n.endswith(".png")]
+            time.sleep(0.1)
+        self.assertEqual(names, [f"Screenshot_{WIDTH}x{HEIGHT}_1.png"])
+        with open(os.path.join(self.downloads, names[0]), "rb") as picture:
+            head = picture.read(24)
+        self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual((int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")), (WIDTH, HEIGHT))
+
 
 def main():
     global SITE, SERVER
@@ -227,7 +298,7 @@ def main():
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(PlayerVisits)
     result = unittest.TextTestRunner(verbosity=2, failfast=True).run(suite)
     failed = len(result.failures) + len(result.errors)
-    print(f"web: {result.testsRun - failed} passed, {failed} failed")
+    print(f"web: {max(0, result.testsRun - failed)} passed, {failed} failed")
     return 0 if failed == 0 and result.testsRun == suite.countTestCases() else 1
 
 

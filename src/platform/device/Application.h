@@ -27,6 +27,15 @@ public:
     /// Set by the desktop backend.
     static inline bool (*folderOpener)(const std::string& folderUrl, std::string* why) = nullptr;
 
+    /// Hands a file the game wrote for the player (a screenshot) to them where the files of the
+    /// game are out of their reach: the browser downloads it. False where the file stays where
+    /// it was written (desktop, headless), which is already where the player finds it.
+    static bool OfferFile(const std::string& path, const std::string& mimeType) {
+        return fileOffer && fileOffer(path, mimeType);
+    }
+    /// Set by the web backend.
+    static inline bool (*fileOffer)(const std::string& path, const std::string& mimeType) = nullptr;
+
     /// Engine: the backend reports focus changes through this.
     static void SetFocused(bool focused) { focused_ = focused; }
     static void ResetForTests();

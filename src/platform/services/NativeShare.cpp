@@ -30,6 +30,7 @@ NativeShare& NativeShare::SetText(const std::string& text) {
 
 void NativeShare::Share() {
     Requests().push_back(request_);
+    if (ShareSheet::systemSheet && ShareSheet::systemSheet(request_)) return;
     SharePanel::Open(request_);
 }
 

@@ -1,5 +1,5 @@
-// The share sheet. A request names files, a subject and a text; Share() puts the desktop's
-// share panel up (SharePanel: the picture and the text, with Copy text, Copy image, Open folder
+// The share sheet. A request names files, a subject and a text; Share() hands it to the
+// system's sheet where the backend has one, else puts the desktop's share panel up (SharePanel: the picture and the text, with Copy text, Copy image, Open folder
 // and Close) and keeps the request, so a test or the headless runner can read what was shared.
 //
 //   NativeShare().AddFile(path).SetSubject("VR AR Zentara").SetText(text).Share();
@@ -32,6 +32,9 @@ private:
 namespace ShareSheet {
 /// Every request shared in this run, oldest first.
 const std::vector<ShareRequest>& requests();
+/// The system's own share sheet, set by a backend that has one (the browser's Web Share API):
+/// true when it took the request; false leaves it to the share panel.
+inline bool (*systemSheet)(const ShareRequest& request) = nullptr;
 void ResetForTests();
 }  // namespace ShareSheet
 

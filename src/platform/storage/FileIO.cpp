@@ -15,8 +15,9 @@ namespace {
 int PlaceNew(const std::string& temporary, const std::string& path) {
     if (::link(temporary.c_str(), path.c_str()) == 0) return 0;
     const int linkError = errno;
-    if (linkError != EPERM && linkError != EOPNOTSUPP) return linkError;
-    // Folders without hard links (FAT drives): look, then move.
+    // A new file has one link, so EMLINK is a file system without hard links too (emscripten's).
+    if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != EMLINK) return linkError;
+    // Folders without hard links (FAT drives, the browser's): look, then move.
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return EEXIST;
     return std::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;

@@ -8,9 +8,13 @@
 #include "platform/app/Engine.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/web/WebInput.h"
+#include "platform/audio/Mixer.h"
 #include "platform/device/Application.h"
+#include "platform/device/Clipboard.h"
 #include "platform/scene/World.h"
+#include "platform/services/NativeShare.h"
 #include "platform/services/Permission.h"
+#include "platform/services/SharePanel.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
 
@@ -26,6 +30,41 @@ struct Running {
     std::string status;  // kept for the page between two calls
 };
 Running* running = nullptr;
+ShareRequest lastShared;  // for the share panel when the browser's sheet fails
+
+// The browser's share sheet (Web Share API) takes the text and the picture where it can share
+// files; it answers later, and a failure other than the player's cancel puts the panel up.
+bool ShareThroughBrowser(const ShareRequest& request) {
+    lastShared = request;
+    const std::string file = request.files.empty() ? "" : request.files.front();
+    return EM_ASM_INT({ return Module.zentaraPage.share(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2)); },
+                      request.subject.c_str(), request.text.c_str(), file.c_str()) != 0;
+}
+
+void InstallBrowserServices() {
+    Application::urlOpener = [](const std::string& url) {
+        EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    };
+    Application::folderOpener = [](const std::string&, std::string* why) {
+        if (why) *why = "a browser shows no folders";
+        return false;
+    };
+    Application::fileOffer = [](const std::string& path, const std::string& mime) {
+        return EM_ASM_INT({ return Module.zentaraPage.download(UTF8ToString($0), UTF8ToString($1)); }, path.c_str(),
+                          mime.c_str()) != 0;
+    };
+    ShareSheet::systemSheet = &ShareThroughBrowser;
+    Clipboard::Backend clipboard;
+    clipboard.setText = [](const std::string& text) {
+        EM_ASM({ Module.zentaraPage.copyText(UTF8ToString($0)); }, text.c_str());
+    };
+    clipboard.setImage = [](const std::string& path, std::string* why) {
+        if (EM_ASM_INT({ return Module.zentaraPage.copyImage(UTF8ToString($0)); }, path.c_str()) != 0) return true;
+        if (why) *why = "this browser cannot put a picture on the clipboard";
+        return false;
+    };
+    Clipboard::SetBackend(std::move(clipboard));
+}
 
 void Frame(void*) {
     Running& r = *running;
@@ -62,16 +101,22 @@ std::unique_ptr<WebApp> WebApp::Open(std::string* error) {
     app->renderer_ = std::make_unique<gl::GlRenderer>();
     if (std::string font = Settings::GetString("ui.font"); !font.empty()) app->renderer_->SetFontPath(font);
     app->input_ = std::make_unique<WebInput>();
-    Application::urlOpener = [](const std::string& url) {
-        EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
-    };
+    InstallBrowserServices();
+    app->mixer_ = WebMixer::Open();
+    if (app->mixer_) Audio::SetMixer(app->mixer_);
     app->UpdateSizes();
     app->lastBegin_ = emscripten_get_now();
     return app;
 }
 
 WebApp::~WebApp() {
+    if (mixer_) Audio::SetMixer(nullptr);
+    mixer_.reset();
     Application::urlOpener = nullptr;
+    Application::folderOpener = nullptr;
+    Application::fileOffer = nullptr;
+    ShareSheet::systemSheet = nullptr;
+    Clipboard::SetBackend({});
     input_.reset();
     renderer_.reset();
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
@@ -152,6 +197,10 @@ void WebApp::Answered(bool granted) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zentara_permission_answered(int granted) {
     if (platform::running) platform::running->app->Answered(granted != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zentara_share_failed() {
+    if (platform::running) platform::SharePanel::Open(platform::lastShared);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zentara_status() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/app/Backend.h"
+#include "platform/app/web/WebMixer.h"
 #include "platform/render/gl/GlRenderer.h"
 
 namespace platform {
@@ -39,6 +40,7 @@ private:
     int context_ = 0;
     std::unique_ptr<gl::GlRenderer> renderer_;
     std::unique_ptr<WebInput> input_;
+    std::shared_ptr<WebMixer> mixer_;  // null: a browser without Web Audio plays nothing
     int pixelWidth_ = 0, pixelHeight_ = 0;
     double lastBegin_ = 0;
     bool asking_ = false;

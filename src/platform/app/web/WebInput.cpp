@@ -105,7 +105,7 @@ Vector2 WebInput::ToPixels(double x, double y) const {
 }
 
 void WebInput::EndOfEvents() {
-    const bool want = Input::textFocused();
+    const bool want = Input::textFocused();  // a phone shows its keyboard while a field has it
     if (want == keyboardShown_) return;
     keyboardShown_ = want;
     EM_ASM({ if (Module.zentaraPage) Module.zentaraPage.showKeyboard($0 != 0); }, want ? 1 : 0);

@@ -1,7 +1,8 @@
 // The page side of the web backend, run before the game's module starts: the data directory
 // mounted from IndexedDB, the DOM listeners that feed WebInput, the hidden text field that
 // brings up a phone's keyboard, the browser's back as the back key, full screen and landscape
-// on the first tap, and the status the page reports (Module.zentaraStatus()).
+// on the first tap, sound through Web Audio, the camera, sharing, reminders, and the status the
+// page reports (Module.zentaraStatus()).
 var Module = typeof Module !== 'undefined' ? Module : {};
 (function () {
   var kDataDir = '/data';
@@ -63,7 +64,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (root.requestFullscreen) root.requestFullscreen().then(function () {
       if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
     }).catch(function () {});
-    (page.audioContexts || []).forEach(function (context) { if (context.resume) context.resume(); });
+    if (!audio.paused) (page.audioContexts || []).forEach(function (context) { if (context.resume) context.resume(); });
   }
 
   canvas.addEventListener('mousedown', function (e) { gesture(); var p = where(e); call('zentara_mouse', ['number', 'number', 'number', 'number'], [e.button, p[0], p[1], 1]); });
@@ -158,6 +159,112 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     g.drawImage(c.video, 0, 0, w, h);
     HEAPU8.set(g.getImageData(0, 0, w, h).data, pointer);
     page.cameraFrames = (page.cameraFrames || 0) + 1;
+  };
+
+  // Sharing: the browser's share sheet where it can share the picture (else 0: the game's own
+  // panel), the clipboard API behind the panel's buttons, and files handed over as downloads.
+  function fileOf(path, type) {
+    var name = path.substring(path.lastIndexOf('/') + 1);
+    return new File([FS.readFile(path)], name, { type: type });
+  }
+  page.share = function (title, text, path) {
+    if (!navigator.share || !navigator.canShare) return 0;
+    var data = { title: title, text: text };
+    try { if (path) data.files = [fileOf(path, 'image/png')]; } catch (e) { return 0; }
+    if (!navigator.canShare(data)) return 0;
+    navigator.share(data).then(function () { page.shared = (page.shared || 0) + 1; }).catch(function (e) {
+      if (e && e.name === 'AbortError') return;  // the player closed the sheet
+      console.warn('zentara: the share sheet failed:', String((e && e.name) || e));
+      Module.ccall('zentara_share_failed', null, [], []);
+    });
+    return 1;
+  };
+  page.copyText = function (text) {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) { console.warn('zentara: no clipboard'); return; }
+    navigator.clipboard.writeText(text).then(function () { page.copiedText = (page.copiedText || 0) + 1; })
+      .catch(function (e) { console.warn('zentara: the text was not copied:', String((e && e.name) || e)); });
+  };
+  page.copyImage = function (path) {
+    if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem === 'undefined') return 0;
+    var blob;
+    try { blob = new Blob([FS.readFile(path)], { type: 'image/png' }); } catch (e) { return 0; }
+    navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })])
+      .then(function () { page.copiedImages = (page.copiedImages || 0) + 1; })
+      .catch(function (e) { console.warn('zentara: the picture was not copied:', String((e && e.name) || e)); });
+    return 1;
+  };
+  page.download = function (path, type) {
+    var file;
+    try { file = fileOf(path, type); } catch (e) { return 0; }
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(file);
+    link.download = file.name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    page.downloads = (page.downloads || 0) + 1;
+    return 1;
+  };
+
+  // Sound (WebMixer): one Web Audio context, the clips as buffers, each voice a buffer source
+  // through a gain node. Browsers start the context suspended until a gesture (gesture() above).
+  var audio = { context: null, buffers: {}, voices: {}, nextBuffer: 1, paused: false };
+  page.voicesStarted = 0;
+  page.audioOpen = function () {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    try { audio.context = new Context(); } catch (e) { console.warn('zentara: no sound:', String(e)); return 0; }
+    page.audioContexts = [audio.context];
+    return 1;
+  };
+  page.audioClose = function () {
+    if (audio.context) audio.context.close();
+    audio.context = null;
+    audio.buffers = {};
+    audio.voices = {};
+    page.audioContexts = [];
+  };
+  page.audioState = function () { return audio.context ? audio.context.state : 'none'; };
+  page.audioBuffer = function (pointer, count, channels, rate) {
+    var frames = Math.floor(count / channels), buffer;
+    try { buffer = audio.context.createBuffer(channels, frames, rate); } catch (e) { return 0; }
+    var samples = HEAPF32.subarray(pointer >> 2, (pointer >> 2) + frames * channels);
+    for (var c = 0; c < channels; ++c) {
+      var out = buffer.getChannelData(c);
+      for (var i = 0; i < frames; ++i) out[i] = samples[i * channels + c];
+    }
+    var id = audio.nextBuffer++;
+    audio.buffers[id] = buffer;
+    return id;
+  };
+  page.audioFree = function (id) { delete audio.buffers[id]; };
+  page.audioStart = function (voice, buffer, volume, pitch, loop) {
+    var context = audio.context;
+    if (!context || !audio.buffers[buffer]) return;
+    var source = context.createBufferSource(), gain = context.createGain();
+    source.buffer = audio.buffers[buffer];
+    source.playbackRate.value = pitch;
+    source.loop = !!loop;
+    gain.gain.value = volume;
+    source.connect(gain);
+    gain.connect(context.destination);
+    source.onended = function () { delete audio.voices[voice]; };
+    source.start();
+    audio.voices[voice] = { source: source, gain: gain };
+    page.voicesStarted++;
+  };
+  page.audioStop = function (voice) {
+    var v = audio.voices[voice];
+    if (!v) return;
+    delete audio.voices[voice];
+    try { v.source.stop(); } catch (e) {}
+  };
+  page.audioVolume = function (voice, volume) { var v = audio.voices[voice]; if (v) v.gain.gain.value = volume; };
+  page.audioPaused = function (paused) {
+    audio.paused = paused;
+    if (!audio.context) return;
+    if (paused) audio.context.suspend(); else audio.context.resume().catch(function () {});
   };
 
   // Reminders: shown by the Notification API while the page is open (1 shown or asked, 0 no
