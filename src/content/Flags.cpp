@@ -6,6 +6,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/render/ImageConversion.h"
+#include "platform/device/Threads.h"
 #include "platform/storage/AssetDir.h"
 #include "platform/storage/FileIO.h"
 
@@ -72,7 +73,7 @@ const std::vector<std::string>& Codes() {
 // scene that shows a flag for about a third of a second.
 std::vector<std::shared_ptr<Sprite>> LoadAll(const std::vector<std::string>& codes) {
     std::vector<std::shared_ptr<Sprite>> out(codes.size());
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const unsigned workers = std::clamp(ThreadsAvailable(), 1u, 4u);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < codes.size(); i = next++) out[i] = Load(codes[i] + ".png", codes[i]);

@@ -290,7 +290,7 @@ bool WriteWithHistory(std::string_view key, std::string_view value, bool keepRep
 bool PlayerPrefs::SetStringKeepingHistory(std::string_view key, std::string_view value, bool keepReplaced) {
     Db();
     if (!Run(S().begin)) return Report("store", key);
-    if (WriteWithHistory(key, value, keepReplaced) && Run(S().commit)) return true;
+    if (WriteWithHistory(key, value, keepReplaced) && Landed(Run(S().commit))) return true;
     Report("store", key);
     Run(S().rollback);
     return false;

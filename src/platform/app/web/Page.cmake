@@ -4,6 +4,7 @@
 set(ZENTARA_WEB_PAGE_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(zentara_web_page target)
   set(fonts /usr/share/fonts/truetype/dejavu)
+  set(earth ${CMAKE_BINARY_DIR}/share/zentara/flags/_earth_pernefeldt.png)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
   target_link_options(${target} PRIVATE
     "SHELL:--pre-js ${ZENTARA_WEB_PAGE_DIR}/WebPage.js"
@@ -15,7 +16,10 @@ function(zentara_web_page target)
     "-sEXPORTED_FUNCTIONS=['_main']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','allocateUTF8']"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
+    # Of the flags only the Earth one, shown for every country: the 249 pictures are 5.6 MB, three
+    # times the rest of the download.
+    "SHELL:--preload-file ${earth}@${earth}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ZENTARA_WEB_PAGE_DIR}/WebPage.js)
   set(site ${CMAKE_BINARY_DIR}/site)
   add_custom_command(TARGET ${target} POST_BUILD

@@ -35,14 +35,35 @@ std::vector<std::shared_ptr<State>>& Running() {
     return running;
 }
 
+int& NetworkWaits() {
+    static int count = 0;
+    return count;
+}
+
+std::uint64_t& Sent() {
+    static std::uint64_t sent = 0;
+    return sent;
+}
+
+// Its late answer is dropped (and the fetch freed then).
+void Drop(State& s, std::string error) {
+    if (s.fetch) {
+        s.fetch->userData = nullptr;
+        s.fetch = nullptr;
+    }
+    s.failed = true;
+    s.response.clear();
+    s.error = std::move(error);
+    s.done = true;
+}
+
 std::size_t MaxReplyBytes() {
     const std::int64_t bytes = Settings::GetInt("net.maxReplyBytes", 1 << 20);
     return bytes > 0 ? static_cast<std::size_t>(bytes) : std::size_t{1} << 20;
 }
 
 unsigned TimeoutMs() {
-    const double seconds = Settings::GetDouble("net.timeoutSeconds", 10.0);
-    if (!(seconds > 0)) return 10'000;
+    const double seconds = Settings::GetDoubleIn("net.timeoutSeconds", 10.0, 0.001, 3600.0);
     return static_cast<unsigned>(std::ceil(seconds * 1000.0));
 }
 
@@ -101,6 +122,7 @@ HttpRequest Start(std::shared_ptr<State> state, bool post) {
         attr.requestDataSize = s.body.size();
     }
     s.fetch = emscripten_fetch(&attr, s.url.c_str());
+    ++Sent();
     if (!s.fetch) {
         s.failed = true;
         s.done = true;
@@ -120,9 +142,18 @@ const std::string& Empty() {
 
 bool HttpRequest::isDone() const { return !state_ || state_->done; }
 bool HttpRequest::transportFailed() const { return !state_ || state_->failed; }
-bool HttpRequest::httpError() const { return state_ && state_->done && state_->status >= 400; }
+bool HttpRequest::httpError() const {
+    // As on the desktop: only a 2xx status is an answer.
+    return state_ && state_->done && !state_->failed && (state_->status < 200 || state_->status > 299);
+}
 long HttpRequest::status() const { return state_ && state_->done ? state_->status : 0; }
 const std::string& HttpRequest::text() const { return state_ && state_->done ? state_->response : Empty(); }
+void HttpRequest::Cancel() {
+    if (!state_ || state_->done) return;
+    Drop(*state_, "cancelled");
+    std::erase(Running(), state_);
+}
+
 const std::string& HttpRequest::error() const {
     static const std::string noRequest = "no request";
     return state_ ? state_->error : noRequest;
@@ -148,17 +179,17 @@ void Poll() { std::erase_if(Running(), [](const auto& s) { return s->done; }); }
 std::size_t InFlight() { return Running().size(); }
 
 void AbortAll() {
-    for (auto& s : Running()) {
-        if (s->fetch) {
-            s->fetch->userData = nullptr;  // its late answer is dropped (and the fetch freed then)
-            s->fetch = nullptr;
-        }
-        s->failed = true;
-        s->error = "aborted";
-        s->done = true;
-    }
+    for (auto& s : Running()) Drop(*s, "aborted");
     Running().clear();
 }
 
+bool Busy() { return !Running().empty() || NetworkWaits() > 0; }
+
+std::uint64_t Started() { return Sent(); }
+
 }  // namespace Http
+
+NetworkWait::NetworkWait() { ++NetworkWaits(); }
+NetworkWait::~NetworkWait() { --NetworkWaits(); }
+
 }  // namespace platform
