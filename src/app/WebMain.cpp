@@ -3,6 +3,7 @@
 // server is the one that served the page, at the page's own origin.
 #include <emscripten.h>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -11,11 +12,14 @@
 #include "app/GameOptions.h"
 #include "app/GameRun.h"
 #include "content/GameSession.h"
+#include "gameplay/Damageable.h"
+#include "gameplay/GameController.h"
 #include "platform/app/web/WebApp.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/LocalNotifications.h"
@@ -28,6 +32,8 @@
 #include "platform/ui/Selectable.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/web/DataSync.h"
+#include "xr/VRInteractive.h"
+#include "xr/VRRaycaster.h"
 
 namespace {
 
@@ -74,6 +80,47 @@ std::string Controls() {
     return ",\"buttons\":[" + buttons + "],\"fields\":[" + fields + "]";
 }
 
+// Where a point lies as seen from a viewer: degrees to the right of its forward axis and above it.
+std::string Bearing(const platform::Transform& viewer, platform::Vector3 world) {
+    const platform::Vector3 local = viewer.InverseTransformPoint(world);
+    const float right = std::atan2(local.x, local.z) * 57.29578f;
+    const float up = std::atan2(local.y, std::hypot(local.x, local.z)) * 57.29578f;
+    return "[" + std::to_string(right) + "," + std::to_string(up) + "]";
+}
+
+// What the head-tracked views are aimed with: the gaze pointer's element under it, whether it
+// fills toward a press and where the elements it can press lie from it; in a game the score and
+// where the enemy nearest the aim lies from the camera.
+std::string Aiming() {
+    std::string json;
+    if (auto* gaze = platform::FindObjectOfType<Quorin::XR::VRRaycaster>()) {
+        const platform::Transform& eye = gaze->transform();
+        json += ",\"gazed\":" + (gaze->gazed() ? Quoted(gaze->gazed()->gameObject().name) : std::string("null"));
+        json += ",\"dwelling\":" + std::string(gaze->dwelling() ? "true" : "false");
+        std::string targets;
+        for (auto* item : platform::FindObjectsOfType<Quorin::XR::VRInteractive>()) {
+            // The middle of what the gaze ray hits, where the element has its box.
+            const auto* box = item->GetComponent<platform::BoxCollider>();
+            const platform::Vector3 middle = box ? item->transform().TransformPoint(box->center) : item->transform().position();
+            targets += (targets.empty() ? "" : ",") + Quoted(item->gameObject().name) + ":" + Bearing(eye, middle);
+        }
+        json += ",\"gazeTargets\":{" + targets + "}";
+    }
+    GameController* game = GameController::instance.get();
+    platform::Camera* camera = platform::Camera::main();
+    if (!game || !camera) return json;
+    json += ",\"score\":" + std::to_string(game->score);
+    const platform::Transform& view = camera->transform();
+    float nearest = 1e9f;
+    std::string enemy = "null";
+    for (Damageable* target : platform::FindObjectsOfType<Damageable>()) {
+        const platform::Vector3 to = target->transform().position() - view.position();
+        const float off = platform::Vector3::Angle(view.forward(), to);
+        if (off < nearest) nearest = off, enemy = Bearing(view, target->transform().position());
+    }
+    return json + ",\"enemy\":" + enemy;
+}
+
 // What the page and its tests read of the game: where it is, where it looks, what it kept.
 std::string Status(const zentara::GameSession& session, const std::vector<std::string>& events) {
     std::string json = "{\"scene\":" + Quoted(platform::SceneManager::GetActiveScene().name);
@@ -88,6 +135,7 @@ std::string Status(const zentara::GameSession& session, const std::vector<std::s
     json += ",\"syncFailures\":" + std::to_string(platform::DataSync::failures());
     json += ",\"screen\":[" + std::to_string(platform::Screen::width) + "," + std::to_string(platform::Screen::height) + "]";
     json += Controls();
+    json += Aiming();
     json += ",\"events\":[";
     for (size_t i = events.size() > 20 ? events.size() - 20 : 0; i < events.size(); ++i)
         json += (json.back() == '[' ? "" : ",") + Quoted(events[i]);

@@ -2,7 +2,8 @@
 page served by the real game server on 127.0.0.1 (its SQLite database read back), one player's
 first start and later visits in order: the first screen, a typed name, registration, a career
 game by taps, a touch drag, its sounds, the save across a reload, the head turned by the device orientation
-in the gyro and VR views, VR's two halves, AR over the fake camera, the share panel with the
+in the gyro and VR views, VR's two halves, a career game in VR reached by the gaze and played by
+turning the head onto the robots, AR over the fake camera, the share panel with the
 clipboard when the browser has no share sheet of its own, and a screenshot downloaded.
 
 Usage: browser_test.py SITE_DIR SERVER_PROGRAM   (prints "N passed, N failed")"""
@@ -247,6 +248,61 @@ class PlayerVisits(unittest.TestCase):
         self.assertGreater(len({tuple(p[:3]) for p in left}), 3)
         self.assertGreater(len({tuple(p[:3]) for p in right}), 3)
         self.page.screenshot(os.path.join(self.folder, "vr.png"))
+
+    def aim_head(self, bearing_of, close_enough, what, timeout=180):
+        """Turns the head by the device orientation toward what bearing_of(status) names
+        (degrees right of and above the aim, or None while there is nothing to aim at) until
+        close_enough(status): the phone turned about the vertical by the bearing's right part
+        and tipped back by its upward part, a step per couple of frames."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            status = self.page.status()
+            if close_enough(status):
+                return status
+            bearing = bearing_of(status)
+            if bearing is not None:
+                right, up = bearing
+                # Turning the phone left raises alpha; tipping its top back raises beta.
+                self.alpha = (self.alpha - max(-30, min(30, right))) % 360
+                self.beta = max(20, min(160, self.beta + max(-30, min(30, up))))
+                self.turn_head(self.beta, 0, self.alpha)
+            self.page.wait_frames(2)
+        self.fail(f"{what}: not reached in {timeout} s; last status {self.page.status()}")
+
+    def test_7b_vr_career_game_played_by_orientation(self):
+        # The VR home menu of the last visit, the head at alpha 30. The gaze presses only a
+        # button it moved onto once it was live (it sleeps for its first second, and a gaze
+        # resting on a button then presses nothing): the head turns onto Career, and while the
+        # gaze rests there without filling toward a press, it looks away and comes back.
+        self.alpha, self.beta = 30, 90
+        home = self.status("the VR home menu's gaze targets",
+                           lambda s: s["scene"] == "1_MainMenu" and "Career" in s.get("gazeTargets", {}))
+        self.assertEqual(home["cameras"], 2)
+        in_game = lambda s: s["scene"] in GAME_SCENES  # noqa: E731
+        for _ in range(3):
+            aimed = self.aim_head(lambda s: s.get("gazeTargets", {}).get("Career"),
+                                  lambda s: in_game(s) or s.get("gazed") == "Career", "the gaze on Career")
+            if in_game(aimed) or aimed["dwelling"]:
+                break
+            self.beta = 50
+            self.turn_head(self.beta, 0, self.alpha)
+            self.status("the gaze off the menu", lambda s: s.get("gazed") is None)
+        self.status("a career game started by the gaze, seen by both eyes",
+                    lambda s: in_game(s) and "score" in s and s["cameras"] >= 2)
+
+        # The camera follows the head: the phone turned 25 degrees turns the view as much.
+        self.page.wait_frames(3)
+        before = self.page.status()["cameraEuler"]
+        self.alpha = (self.alpha + 25) % 360
+        self.turn_head(self.beta, 0, self.alpha)
+        turned = self.status("the game's camera turned by the head", lambda s: angle_between(s["cameraEuler"], before) > 12)
+        self.assertAlmostEqual(angle_between(turned["cameraEuler"], before), 25, delta=5)
+
+        # The head kept on the robots: the weapon fires on its own where the view rests, and hits.
+        start = turned["score"]
+        hit = self.aim_head(lambda s: s.get("enemy"), lambda s: s.get("score", 0) > start,
+                            "a hit on a robot the head was turned to")
+        self.assertGreater(hit["score"], start)
 
     def test_8_ar_shows_the_fake_camera_behind_the_scene(self):
         self.visit_with_view("AR")
