@@ -12,7 +12,13 @@ int detail::ChildCountOf(const Transform& t) { return t.childCount(); }
 GameObject& detail::ChildObjectOf(const Transform& t, int index) { return t.GetChild(index)->gameObject(); }
 GameObject& detail::OwnerOf(const Transform& t) { return t.gameObject(); }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+// Colliders, steering and the camera ask for the same world placement several times a frame, and
+// most of them sit a few parents deep: each answer is kept until something up the chain moves.
+Vector3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    if (!Fresh(position_.at)) position_ = {parent_->TransformPoint(localPosition_), lastChange_};
+    return position_.value;
+}
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
@@ -20,7 +26,9 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (!Fresh(rotation_.at)) rotation_ = {parent_->rotation() * localRotation_, lastChange_};
+    return rotation_.value;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -29,7 +37,9 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    if (!Fresh(lossyScale_.at)) lossyScale_ = {Vector3::Scale(parent_->lossyScale(), localScale_), lastChange_};
+    return lossyScale_.value;
 }
 
 void Transform::Rotate(Vector3 eulers, Space space) {

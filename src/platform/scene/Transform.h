@@ -105,6 +105,19 @@ private:
     void Touch() { changed_ = ++lastChange_; }
     std::uint64_t changed_ = ++lastChange_;
     static inline std::uint64_t lastChange_ = 0;
+
+    // World placements as last worked out, each with the stamp it was worked out at: while
+    // nothing up the chain has changed since, the same sums would give the same bits again.
+    // A stamp of 0 is older than every change, so a new transform starts with none.
+    template <typename T>
+    struct Cached {
+        T value{};
+        std::uint64_t at = 0;
+    };
+    bool Fresh(std::uint64_t at) const { return at != 0 && lastChangeUpTheChain() <= at; }
+    mutable Cached<Vector3> position_;
+    mutable Cached<Quaternion> rotation_;
+    mutable Cached<Vector3> lossyScale_;
 };
 
 }  // namespace platform

@@ -132,6 +132,7 @@ void detail_access::DestroyNow(GameObject& root) {
     }
     if (Transform* parent = root.transform_->parent_) std::erase(parent->children_, root.transform_);
     root.transform_->parent_ = nullptr;
+    root.transform_->Touch();  // its world placement is no longer its parent's
 }
 
 void detail_access::DestroyNow(Component& c) {
