@@ -98,13 +98,6 @@ Quaternion Quaternion::normalized() const {
 
 bool Quaternion::operator==(const Quaternion& o) const { return std::fabs(Dot(normalized(), o.normalized())) > 1.0f - 1e-6f; }
 
-Quaternion Quaternion::operator*(Quaternion o) const { return FromGlm(ToGlm(*this) * ToGlm(o)); }
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    glm::vec3 r = ToGlm(*this) * ToGlm(v);
-    return {r.x, r.y, r.z};
-}
-
 std::ostream& operator<<(std::ostream& os, const Quaternion& q) {
     return os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
 }

@@ -36,8 +36,17 @@ struct Quaternion {
     Vector3 eulerAngles() const;
     Quaternion normalized() const;
 
-    Quaternion operator*(Quaternion o) const;
-    Vector3 operator*(Vector3 v) const;
+    /// Defined here (not behind a call): every world placement goes through these, once per
+    /// parent. The sums are the usual Hamilton product and the u × (u × v) form of a turn.
+    Quaternion operator*(Quaternion q) const {
+        return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
+                w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
+    }
+    Vector3 operator*(Vector3 v) const {
+        const Vector3 uv{y * v.z - v.y * z, z * v.x - v.z * x, x * v.y - v.x * y};
+        const Vector3 uuv{y * uv.z - uv.y * z, z * uv.x - uv.z * x, x * uv.y - uv.x * y};
+        return {v.x + (uv.x * w + uuv.x) * 2.0f, v.y + (uv.y * w + uuv.y) * 2.0f, v.z + (uv.z * w + uuv.z) * 2.0f};
+    }
     /// Same rotation (q and -q are the same turn), to within float rounding.
     bool operator==(const Quaternion& o) const;
 };
