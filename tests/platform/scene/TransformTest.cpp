@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "support/MathExpect.h"
@@ -41,6 +43,53 @@ TEST_F(Transforms, SetParentKeepsTheWorldPlacementOrTheLocalOne) {
     other.SetParent(&parent, false);  // keeps the local one
     ExpectNear(other.localPosition(), {1, 2, 3});
     ExpectNear(other.position(), {4, 2, -3});
+}
+
+// World placements are kept between reads: every kind of change anywhere up the chain must show
+// in the next read, exactly as the walk through the parents gives it.
+TEST_F(Transforms, AKeptWorldPlacementFollowsEveryChangeUpTheChain) {
+    Transform& grand = Make("grand")->transform();
+    Transform& otherGrand = Make("other grand")->transform();
+    otherGrand.SetLocalPosition({-3, 1, 2});
+    otherGrand.SetLocalRotation(Quaternion::Euler(0, 0, 30));
+    parent.SetParent(&grand, false);
+    child.SetParent(&parent, false);
+    grand.SetLocalPosition({1, 2, 3});
+    parent.SetLocalRotation(Quaternion::Euler(10, 20, 0));
+    child.SetLocalPosition({0.5f, 0, 2});
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"grandparent moves", [&] { grand.SetLocalPosition({4, -1, 0.25f}); }},
+        {"grandparent turns", [&] { grand.SetLocalRotation(Quaternion::Euler(0, 70, 5)); }},
+        {"grandparent grows", [&] { grand.SetLocalScale({2, 3, 0.5f}); }},
+        {"parent moves in the world", [&] { parent.SetPosition({7, 7, -2}); }},
+        {"parent turns in the world", [&] { parent.SetRotation(Quaternion::Euler(45, 0, 0)); }},
+        {"parent grows", [&] { parent.SetLocalScale({0.5f, 0.5f, 4}); }},
+        {"parent goes to another grandparent", [&] { parent.SetParent(&otherGrand, false); }},
+        {"child moves", [&] { child.SetLocalPosition({-1, 0, 0}); }},
+        {"child turns", [&] { child.Rotate({0, 1, 0}, 33); }},
+        {"child grows", [&] { child.SetLocalScale({3, 1, 1}); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        (void)child.position(), (void)child.rotation(), (void)child.lossyScale();  // kept now
+        c.make();
+        const Transform& p = *child.parent();
+        const Transform& g = *p.parent();
+        const Quaternion rotation = g.localRotation() * p.localRotation() * child.localRotation();
+        const Vector3 scale = Vector3::Scale(Vector3::Scale(g.localScale(), p.localScale()), child.localScale());
+        const Vector3 position = p.TransformPoint(child.localPosition());
+        for (int read = 0; read < 2; ++read) {  // worked out, then kept
+            EXPECT_EQ(child.position(), position);
+            EXPECT_EQ(child.rotation().x, rotation.x);
+            EXPECT_EQ(child.rotation().y, rotation.y);
+            EXPECT_EQ(child.rotation().z, rotation.z);
+            EXPECT_EQ(child.rotation().w, rotation.w);
+            EXPECT_EQ(child.lossyScale(), scale);
+        }
+    }
 }
 
 TEST_F(Transforms, SetParentRefusesACycle) {
