@@ -53,19 +53,26 @@ void Upload(const Mesh& mesh, GpuMesh& gpu) {
     gpu.radius = bounds.extents.magnitude();
 }
 
-void UploadTexture(const Texture& texture, GLuint id) {
+// Fills the texture's storage (in place when its size is unchanged) and sets its sampling. Without
+// smaller copies a filtered texture samples its full size only, which is all a draw at its own size
+// or larger ever reads.
+void UploadTexture(const Texture& texture, GLuint id, bool sameSize, bool smallerCopies) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // The engine keeps rows bottom to top, which is GL's own order.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.pixels().empty() ? nullptr : texture.pixels().data());
+    const void* pixels = texture.pixels().empty() ? nullptr : texture.pixels().data();
+    if (sameSize && pixels)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Smaller copies keep tiled floors and stripes from shimmering in the distance.
     const bool point = texture.filterMode == FilterMode::Point;
     const bool trilinear = texture.filterMode == FilterMode::Trilinear;
-    if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+    const bool mipmaps = !point && smallerCopies;
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    point ? GL_NEAREST : trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+                    point ? GL_NEAREST : !mipmaps ? GL_LINEAR : trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     GLint wrap = texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -93,7 +100,7 @@ const GpuMesh& GpuCache::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     return entry.gpu;
 }
 
-GLuint GpuCache::TextureFor(const std::shared_ptr<const Texture>& texture) {
+GLuint GpuCache::TextureFor(const std::shared_ptr<const Texture>& texture, bool smallerCopies) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return WhiteTexture();
     if (renderTextureImage && dynamic_cast<const RenderTexture*>(texture.get()))
         if (GLuint image = renderTextureImage(*texture)) return image;
@@ -101,11 +108,18 @@ GLuint GpuCache::TextureFor(const std::shared_ptr<const Texture>& texture) {
     if (entry.asset.expired() || entry.asset.lock() != texture) {
         entry.asset = texture;
         entry.version = 0;
+        entry.width = entry.height = 0;
+        entry.mipmapped = false;
     }
     if (!entry.id) glGenTextures(1, &entry.id);
-    if (entry.version != texture->version()) {
-        UploadTexture(*texture, entry.id);
+    const bool stale = entry.version != texture->version();
+    if (stale || (smallerCopies && !entry.mipmapped)) {
+        const bool sameSize = entry.width == texture->width() && entry.height == texture->height();
+        UploadTexture(*texture, entry.id, sameSize, smallerCopies);
         entry.version = texture->version();
+        entry.width = texture->width();
+        entry.height = texture->height();
+        entry.mipmapped = smallerCopies;
     }
     return entry.id;
 }

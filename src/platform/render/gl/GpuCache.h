@@ -33,7 +33,10 @@ public:
     GpuCache& operator=(const GpuCache&) = delete;
 
     const GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
-    GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
+    /// The texture's GPU copy. A caller that knows the texture is only ever drawn at its own size
+    /// or larger passes `smallerCopies = false`: such a draw never reads the mipmaps, and a picture
+    /// that changes every frame (a camera's) then skips building them until a draw needs them.
+    GLuint TextureFor(const std::shared_ptr<const Texture>& texture, bool smallerCopies = true);
     /// A 1 × 1 white texture for untextured draws.
     GLuint WhiteTexture();
     /// Frees the GPU copies of assets that no longer exist.
@@ -51,6 +54,8 @@ private:
         std::weak_ptr<const Texture> asset;
         std::uint64_t version = 0;
         GLuint id = 0;
+        int width = 0, height = 0;  // of the storage, to refill it in place
+        bool mipmapped = false;     // the smaller copies are those of `version`
     };
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TextureEntry> textures_;

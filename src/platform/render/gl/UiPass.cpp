@@ -99,6 +99,7 @@ void UiPass::DrawWorldCanvases(const glm::mat4& viewProjection, int cullingMask)
 
 void UiPass::DrawCanvas(Canvas& canvas, const glm::mat4& matrix, float pixelsPerUnit) {
     const bool world = canvas.renderMode == RenderMode::WorldSpace;
+    screenPixelsPerUnit_ = world ? 0.0f : pixelsPerUnit;
     program_.Use();
     glUniformMatrix4fv(program_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
     glUniform1i(program_.Uniform("uTexture"), 0);
@@ -202,14 +203,24 @@ void UiPass::DrawImage(const Image& image, Rect rect, Color color) {
 // A raw image (a camera picture) turns about its pivot with its object's rotation and flips
 // with a negative scale, so a picture can be set upright on screen.
 void UiPass::DrawRawImage(const RawImage& image, Rect rect, Color color) {
-    GLuint texture = image.texture ? cache_.TextureFor(image.texture) : cache_.WhiteTexture();
     const Transform& t = image.transform();
     const Vector3 scale = t.localScale();
     const Quaternion turn = t.localRotation();
     if (scale.x >= 0 && scale.y >= 0 && Quaternion::Angle(turn, Quaternion::identity()) < 1e-3f) {
+        // Upright on a screen canvas and at least as large as the texels it shows, the picture
+        // reads only the texture's full size: a camera's picture, new each frame and stretched
+        // over the screen, needs no smaller copies built for it.
+        bool smallerCopies = true;
+        if (image.texture && screenPixelsPerUnit_ > 0) {
+            const float texelsWide = std::abs(image.uvRect.width) * image.texture->width();
+            const float texelsHigh = std::abs(image.uvRect.height) * image.texture->height();
+            smallerCopies = rect.width * screenPixelsPerUnit_ < texelsWide || rect.height * screenPixelsPerUnit_ < texelsHigh;
+        }
+        GLuint texture = image.texture ? cache_.TextureFor(image.texture, smallerCopies) : cache_.WhiteTexture();
         Rectangle(rect, image.uvRect, color, texture);
         return;
     }
+    GLuint texture = image.texture ? cache_.TextureFor(image.texture) : cache_.WhiteTexture();
     if (rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
     const Vector2 pivot = image.rectTransform().pivot;
     const Vector2 at{rect.x + rect.width * pivot.x, rect.y + rect.height * pivot.y};

@@ -44,6 +44,9 @@ public:
 
 private:
     void DrawCanvas(Canvas& canvas, const glm::mat4& matrix, float pixelsPerUnit);
+    /// Window pixels per unit of the canvas being drawn; 0 for a world canvas, whose size on
+    /// screen depends on the view.
+    float screenPixelsPerUnit_ = 0;
     void DrawSliced(const Image& image, Rect rect, Color color, GLuint texture);
     void DrawImage(const Image& image, Rect rect, Color color);
     void DrawRawImage(const RawImage& image, Rect rect, Color color);
