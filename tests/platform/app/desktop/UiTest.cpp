@@ -187,6 +187,32 @@ TEST_F(UiTest, RawImageShowsItsTextureCutByUvRect) {
     EXPECT_EQ(app->ReadFrame().Rgb(40, 90), 0x0000ffu);
 }
 
+// A picture shown larger than its texels skips the smaller copies; the same texture shown small
+// later must get them back, and a refreshed picture must show its new pixels either way.
+TEST_F(UiTest, RawImageKeepsItsSmallerCopiesWhereItIsShownSmall) {
+    RawImage* raw = Widget<RawImage>("Feed", {0, 0, 1920, 1080});
+    auto texture = Texture2D::Checker(64, 64, 4, Color::Hex(0xff0000), Color::Hex(0x0000ff));
+    texture->wrapMode = TextureWrapMode::Clamp;
+    raw->texture = texture;
+    raw->uvRect = {0, 0, 1.0f / 64, 1.0f / 64};  // one texel over the whole window
+    Frames(1);
+    EXPECT_EQ(app->ReadFrame().Rgb(160, 90), 0xff0000u);
+
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, Color::Hex(0x00ff00));
+    texture->Apply();
+    Frames(1);
+    EXPECT_EQ(app->ReadFrame().Rgb(160, 90), 0x00ff00u) << "the refreshed pixels are shown";
+
+    // 6 × 6 window pixels over 64 × 64 texels: the averaged copy, not the one cell under the pixel.
+    RectTransform::Of(raw->gameObject()).sizeDelta = {36, 36};
+    raw->uvRect = {0, 0, 1, 1};
+    Frames(1);
+    const std::uint32_t small = app->ReadFrame().Rgb(2, 177);
+    EXPECT_NEAR(Red(small), 128, 40) << std::hex << small;
+    EXPECT_NEAR(Blue(small), 128, 40) << std::hex << small;
+}
+
 TEST_F(UiTest, LaterSiblingsDrawOnTop) {
     Image* back = Widget<Image>("Back", {0, 0, 1920, 1080});
     back->color = Color::Hex(0xff0000);
