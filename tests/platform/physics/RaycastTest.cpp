@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "PhysicsFixture.h"
+#include "support/CaseName.h"
 #include "platform/scene/Layers.h"
 
 using namespace platform;
@@ -262,20 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](Transform&, Transform& c, SphereCollider&, CapsuleCollider& r) {
                            c.SetLocalPosition({5, 0, 10});
                            r.radius = 1.5f; }, 18.5f}),
-    [](const ::testing::TestParamInfo<StandingChange>& info) {
-        // "the parent moves" -> TheParentMoves
-        std::string name;
-        bool upper = true;
-        for (const char* c = info.param.what; *c; ++c) {
-            if (!std::isalnum(static_cast<unsigned char>(*c))) {
-                upper = true;
-                continue;
-            }
-            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-            upper = false;
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<StandingChange>& info) { return zentara::testing::CaseName(info.param.what); });
 
 TEST_F(Raycasts, RaycastAllListsEveryColliderOnTheRayNearestFirst) {
     Box("c", {0, 0, 30}, {1, 1, 1});

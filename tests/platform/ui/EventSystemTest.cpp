@@ -3,10 +3,10 @@
 // the same handler, and nothing is routed without an EventSystem.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "platform/ui/UiFixture.h"
+#include "support/CaseName.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasScaler.h"
@@ -259,20 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 rect.anchoredPosition = {200, 0};
                                 t.Frames(1);
                                 rect.anchoredPosition = {0, 0}; }, true}),
-    [](const ::testing::TestParamInfo<ChangeUnderTheMouse>& info) {
-        // "the button slides away" -> TheButtonSlidesAway
-        std::string name;
-        bool upper = true;
-        for (const char* c = info.param.what; *c; ++c) {
-            if (!std::isalnum(static_cast<unsigned char>(*c))) {
-                upper = true;
-                continue;
-            }
-            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-            upper = false;
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<ChangeUnderTheMouse>& info) { return zentara::testing::CaseName(info.param.what); });
 
 TEST_F(EventSystemTest, WorldSpaceCanvasesAreHitThroughTheirCamera) {
     GameObject* eye = Make("Eye");
